@@ -1,0 +1,31 @@
+# GoogleTest for both builds: the machine's library natively, its sources built with the
+# cross compiler for Windows. somnavel_add_test() makes one test program and registers its
+# tests with ctest; under Windows they run through the emulator (Wine).
+include(GoogleTest)
+
+if(WIN32)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(SOMNAVEL_GTEST GTest::gtest)
+    if(NOT TARGET GTest::gtest)
+        add_library(GTest::gtest ALIAS gtest)
+    endif()
+else()
+    find_package(GTest REQUIRED)
+    set(SOMNAVEL_GTEST GTest::gtest)
+endif()
+
+# somnavel_add_test(NAME name SOURCES ... [LIBS ...] [MAIN own|gtest] [LABELS ...])
+function(somnavel_add_test)
+    cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ${SOMNAVEL_GTEST} somnavel_options)
+    if(NOT T_MAIN STREQUAL "own")
+        target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/gtest_main.cpp)
+    endif()
+    # PRE_TEST: discovery would otherwise run Wine at build time.
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${T_LABELS}")
+endfunction()

@@ -1,0 +1,33 @@
+#include "CountdownText.h"
+
+#include <cstdio>
+
+std::string FormatCountdown(int nSeconds) {
+    char sz[40];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", nSeconds / 3600, nSeconds % 3600 / 60,
+                  nSeconds % 60);
+    return sz;
+}
+
+std::string ComposeTitle(const std::string& strTitle, const std::string& strCountdown) {
+    if (strCountdown.empty())
+        return strTitle;
+    return strTitle + " \n休息时间倒计时[" + strCountdown + "]";
+}
+
+std::string FitToField(const std::string& strText, std::size_t nFieldBytes) {
+    if (nFieldBytes == 0)
+        return std::string();
+    const std::size_t nMax = nFieldBytes - 1;
+    if (strText.size() <= nMax)
+        return strText;
+    std::size_t i = 0;
+    while (i < strText.size()) {
+        const unsigned char c = static_cast<unsigned char>(strText[i]);
+        const std::size_t nChar = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+        if (i + nChar > nMax)
+            break;
+        i += nChar;
+    }
+    return strText.substr(0, i);
+}
