@@ -35,19 +35,17 @@ wine_session_start() {
     local prefix="$1"
     wine_session_env "$prefix"
 
-    local n
-    for n in $(seq 91 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number to the given descriptor.
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     WINE_SESSION_XVFB_PID=$!
-    export DISPLAY=":$n"
     trap wine_session_stop EXIT
-    local i
-    for i in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.1
-    done
+    local n
+    read -r n <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$n"
 
     if [ ! -f "$WINEPREFIX/.somnavel-ready" ]; then
         mkdir -p "$WINEPREFIX"
