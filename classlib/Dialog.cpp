@@ -1,0 +1,153 @@
+#include "Dialog.h"
+
+#include "WinApp.h"
+
+#include <commctrl.h>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The dialog manager calls this for messages our window procedure passes on; all defaults.
+INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+void RegisterCommonControls() {
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_DATE_CLASSES |
+                                                ICC_STANDARD_CLASSES};
+    s_bDone = ::InitCommonControlsEx(&icc) != FALSE;
+}
+
+} // namespace
+
+BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hWndParent) {
+    RegisterCommonControls();
+    HWND hWnd;
+    {
+        CreationScope scope(this);
+        hWnd = ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDTemplate),
+                                    hWndParent, AfxDlgProc, 0);
+    }
+    if (!hWnd)
+        return FALSE;
+    m_bCreatedHere = true;
+    return TRUE;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    m_nIDTemplate = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+    return CreateFromTemplate(nIDTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr);
+}
+
+INT_PTR CDialog::DoModal() {
+    HWND hOwner = nullptr;
+    if (m_pParentWnd) {
+        hOwner = m_pParentWnd->m_hWnd;
+    } else if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd != this) {
+        hOwner = pApp->m_pMainWnd->m_hWnd;
+    }
+    const bool bDisableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    if (bDisableOwner)
+        ::EnableWindow(hOwner, FALSE);
+
+    m_bModal = true;
+    m_bEndModal = false;
+    m_nModalResult = -1;
+    if (CreateFromTemplate(m_nIDTemplate, hOwner))
+        RunModalLoop();
+
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bDisableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    if (hOwner && m_hWnd && ::GetActiveWindow() == m_hWnd && ::IsWindowVisible(hOwner))
+        ::SetActiveWindow(hOwner);
+    DestroyWindow();
+    m_bModal = false;
+    return m_nModalResult;
+}
+
+void CDialog::RunModalLoop() {
+    // A template without WS_VISIBLE is shown once the queue first runs empty, through
+    // ShowWindow so that WM_WINDOWPOSCHANGING sees SWP_SHOWWINDOW.
+    bool bShowIdle = !(GetStyle() & WS_VISIBLE);
+    MSG msg;
+    while (!m_bEndModal && m_hWnd) {
+        if (bShowIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            bShowIdle = false;
+            ShowWindow(SW_SHOWNORMAL);
+            UpdateWindow();
+            continue;
+        }
+        const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (bGot == 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (bGot < 0)
+            break;
+        if (AfxPreTranslateDialogKey(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+BOOL AfxPreTranslateDialogKey(MSG* pMsg) {
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    for (HWND hWnd = pMsg->hwnd; hWnd;) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) && ::IsDialogMessageA(hWnd, pMsg))
+            return TRUE;
+        if (!(::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD))
+            break;
+        hWnd = ::GetParent(hWnd);
+    }
+    return FALSE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (m_bModal) {
+        m_nModalResult = nResult;
+        m_bEndModal = true;
+    }
+    // Hides the window and wakes the loop; a modeless page is only hidden.
+    ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::PostNcDestroy() {
+    if (m_bModal && !m_bEndModal) {
+        m_nModalResult = IDABORT;
+        m_bEndModal = true;
+    }
+    m_bCreatedHere = false;
+}
+
+LRESULT CDialog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_INITDIALOG)
+        return OnInitDialog();
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }

@@ -1,0 +1,36 @@
+#include "Menu.h"
+
+#include "WinApp.h"
+#include "Wnd.h"
+
+BOOL CMenu::LoadMenu(UINT nIDResource) {
+    DestroyMenu();
+    m_hMenu = ::LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDResource));
+    m_bOwned = m_hMenu != nullptr;
+    return m_bOwned;
+}
+
+BOOL CMenu::DestroyMenu() {
+    delete m_pSubMenu; // borrowed: never destroys its handle
+    m_pSubMenu = nullptr;
+    BOOL bOk = FALSE;
+    if (m_hMenu && m_bOwned)
+        bOk = ::DestroyMenu(m_hMenu); // pop-ups go with their menu
+    m_hMenu = nullptr;
+    m_bOwned = false;
+    return bOk;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) {
+    HMENU hSub = ::GetSubMenu(m_hMenu, nPos);
+    if (!hSub)
+        return nullptr;
+    if (!m_pSubMenu)
+        m_pSubMenu = new CMenu;
+    m_pSubMenu->m_hMenu = hSub;
+    return m_pSubMenu;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : nullptr, lpRect);
+}

@@ -1,0 +1,26 @@
+// CMenu: a menu handle, destroyed with the wrapper when the wrapper loaded it.
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+class CMenu {
+public:
+    CMenu() = default;
+    ~CMenu() { DestroyMenu(); }
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+
+    BOOL LoadMenu(UINT nIDResource);
+    BOOL DestroyMenu();
+    // The pop-up at a position; a borrowed wrapper, valid while this menu lives.
+    CMenu* GetSubMenu(int nPos);
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
+    HMENU m_hMenu = nullptr;
+
+private:
+    bool m_bOwned = false;
+    CMenu* m_pSubMenu = nullptr;
+};

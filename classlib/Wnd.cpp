@@ -1,0 +1,184 @@
+#include "Wnd.h"
+
+#include "DataExchange.h"
+#include "WinApp.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+namespace {
+
+const char kObjectProp[] = "Somnavel.CWnd";
+
+// The message being handled, for Default(). One UI thread runs all windows of the layer.
+struct CurrentMessage {
+    UINT nMsg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+CurrentMessage g_current = {};
+
+CWnd* g_pWndInit = nullptr; // object waiting for the window being created
+
+} // namespace
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    return pWnd->Dispatch(nMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK AfxCbtProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND && g_pWndInit) {
+        CWnd* pWnd = g_pWndInit;
+        g_pWndInit = nullptr; // the controls created after the window stay as they are
+        pWnd->AttachSubclass(reinterpret_cast<HWND>(wParam));
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+CWnd::CreationScope::CreationScope(CWnd* pWnd) {
+    g_pWndInit = pWnd;
+    m_hHook = ::SetWindowsHookExA(WH_CBT, AfxCbtProc, nullptr, ::GetCurrentThreadId());
+}
+
+CWnd::CreationScope::~CreationScope() {
+    g_pWndInit = nullptr;
+    if (m_hHook)
+        ::UnhookWindowsHookEx(m_hHook);
+}
+
+CWnd::~CWnd() {
+    if (!m_hWnd)
+        return;
+    if (m_bCreatedHere && ::IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd); // WM_NCDESTROY detaches
+    else if (m_pfnSuper)
+        UnsubclassWindow();
+    m_hWnd = nullptr;
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+}
+
+void CWnd::AttachSubclass(HWND hWnd) {
+    m_hWnd = hWnd;
+    ::SetPropA(hWnd, kObjectProp, this);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+}
+
+void CWnd::DetachSubclass() {
+    if (m_pfnSuper && ::IsWindow(m_hWnd))
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (m_hWnd)
+        ::RemovePropA(m_hWnd, kObjectProp);
+    m_pfnSuper = nullptr;
+    m_hWnd = nullptr;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (!hWnd || m_hWnd || FromHandlePermanent(hWnd))
+        return FALSE;
+    AttachSubclass(hWnd);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
+}
+
+HWND CWnd::UnsubclassWindow() {
+    HWND hWnd = m_hWnd;
+    DetachSubclass();
+    return hWnd;
+}
+
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
+
+CString CWnd::GetWindowText() const {
+    const int nLen = ::GetWindowTextLengthA(m_hWnd);
+    std::string str(static_cast<size_t>(nLen) + 1, '\0');
+    const int nGot = ::GetWindowTextA(m_hWnd, &str[0], nLen + 1);
+    str.resize(static_cast<size_t>(nGot > 0 ? nGot : 0));
+    return CString(str);
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    static CWnd s_temp;
+    HWND hCtl = ::GetDlgItem(m_hWnd, nID);
+    if (CWnd* pWnd = FromHandlePermanent(hCtl))
+        return pWnd;
+    s_temp.m_hWnd = hCtl;
+    return hCtl ? &s_temp : nullptr;
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+LRESULT CWnd::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    const CurrentMessage saved = g_current;
+    g_current = {nMsg, wParam, lParam};
+    LRESULT lResult;
+    if (nMsg == WM_NCDESTROY) {
+        lResult = DefWindowProc(nMsg, wParam, lParam);
+        DetachSubclass();
+        PostNcDestroy();
+    } else {
+        lResult = WindowProc(nMsg, wParam, lParam);
+    }
+    g_current = saved;
+    return lResult;
+}
+
+LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT lResult = 0;
+    if (nMsg == WM_COMMAND) {
+        if (OnCommand(wParam, lParam))
+            return 0;
+    } else if (DispatchMapped(nMsg, wParam, lParam, &lResult)) {
+        return lResult;
+    } else if (nMsg == WM_HELP && !(GetStyle() & WS_CHILD)) {
+        // F1 on a top-level window becomes the help command, which the application takes.
+        SendMessage(WM_COMMAND, ID_HELP);
+        return TRUE;
+    }
+    return DefWindowProc(nMsg, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    return DefWindowProc(g_current.nMsg, g_current.wParam, g_current.lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (OnCmdMsg(wParam, lParam))
+        return TRUE;
+    // Commands that no window takes go to the application (the help command among them).
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OnCmdMsg(wParam, lParam);
+}
+
+HBRUSH CWnd::OnCtlColor(CDC* /*pDC*/, CWnd* /*pWnd*/, UINT /*nCtlColor*/) {
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CWnd::OnDestroy() { Default(); }
+
+CTempWnd::CTempWnd(HWND hWnd) : m_pWnd(CWnd::FromHandlePermanent(hWnd)) {
+    if (!m_pWnd) {
+        m_tmp.m_hWnd = hWnd;
+        m_pWnd = &m_tmp;
+    }
+}

@@ -1,0 +1,123 @@
+// CWnd: a window handle with its object. Windows made by this layer, and controls bound to a
+// wrapper, are subclassed so that their messages go through the object's message map.
+#pragma once
+
+#include "CmdTarget.h"
+#include "Gdi.h"
+#include "String.h"
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
+public:
+    CWnd() = default;
+    ~CWnd() override;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return m_hWnd; }
+
+    // The object attached to a window by this layer, or null.
+    static CWnd* FromHandlePermanent(HWND hWnd);
+
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    BOOL DestroyWindow();
+
+    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) {
+        ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+    }
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE) {
+        MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                   lpRect->bottom - lpRect->top, bRepaint);
+    }
+    void SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
+    CString GetWindowText() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::SendMessageA(m_hWnd, nMsg, wParam, lParam);
+    }
+    BOOL PostMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::PostMessageA(m_hWnd, nMsg, wParam, lParam);
+    }
+
+    // The bound wrapper of a control, else a temporary that is valid until the next call.
+    CWnd* GetDlgItem(int nID) const;
+    void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
+    void CheckDlgButton(int nID, UINT nCheck) { ::CheckDlgButton(m_hWnd, nID, nCheck); }
+    UINT IsDlgButtonChecked(int nID) const { return ::IsDlgButtonChecked(m_hWnd, nID); }
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+
+    int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK) {
+        return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
+    }
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+        return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+    }
+    BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // Default colours: what the window's original procedure answers.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    HWND m_hWnd = nullptr;
+
+protected:
+    // Passes the message being handled to the window's original procedure.
+    LRESULT Default();
+
+    virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
+    // Called after the window is gone and the object detached from it.
+    virtual void PostNcDestroy() {}
+
+    void OnDestroy();
+
+    // Makes this object the owner of the next window the thread creates, from its first
+    // message on (WM_NCCREATE, WM_CREATE and WM_SIZE come before WM_INITDIALOG).
+    class CreationScope {
+    public:
+        explicit CreationScope(CWnd* pWnd);
+        ~CreationScope();
+        CreationScope(const CreationScope&) = delete;
+        CreationScope& operator=(const CreationScope&) = delete;
+
+    private:
+        HHOOK m_hHook;
+    };
+
+    bool m_bCreatedHere = false; // this object's window is destroyed with the object
+
+private:
+    LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void AttachSubclass(HWND hWnd);
+    void DetachSubclass();
+
+    WNDPROC m_pfnSuper = nullptr;
+
+    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK AfxCbtProc(int, WPARAM, LPARAM);
+};
+
+// Lends a CWnd to a handler for one message: the bound wrapper if there is one.
+class CTempWnd {
+public:
+    explicit CTempWnd(HWND hWnd);
+    ~CTempWnd() { m_tmp.m_hWnd = nullptr; }
+    CTempWnd(const CTempWnd&) = delete;
+    CTempWnd& operator=(const CTempWnd&) = delete;
+    CWnd* Get() const { return m_pWnd; }
+
+private:
+    CWnd m_tmp;
+    CWnd* m_pWnd;
+};
