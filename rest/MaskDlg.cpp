@@ -1,0 +1,115 @@
+#include "MaskDlg.h"
+
+#include "resource.h"
+
+HHOOK g_hRestKeyboardHook = nullptr;
+HBRUSH g_hbrRestControls = nullptr;
+
+namespace {
+
+bool g_bRestBrushMade = false;
+
+// Removes the rest screen's keyboard hook: keys reach the desktop again.
+void RemoveRestHook() {
+    ::UnhookWindowsHookEx(g_hRestKeyboardHook);
+    g_hRestKeyboardHook = nullptr;
+}
+
+} // namespace
+
+// Discards every key of the desktop, before any window or earlier hook sees it.
+LRESULT CALLBACK RestKeyboardProc(int, WPARAM, LPARAM) { return 1; }
+
+IMPLEMENT_DYNAMIC(MaskDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(MaskDlg, CDialog)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+    ON_BN_CLICKED(IDOK, &MaskDlg::OnBnClickedContinue)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+MaskDlg::MaskDlg(CWnd* pParent) : CDialog(IDD_REST_SCREEN, pParent) {}
+
+void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnContinue); }
+
+int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
+    if (Default() == -1)
+        return -1;
+    g_hRestKeyboardHook =
+        ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
+    if (!SetTimer(TIMER_REST_TICK, 1000, nullptr)) {
+        m_bNoRestTimer = true;
+        m_ullCreatedMs = ::GetTickCount64();
+    }
+    return 0;
+}
+
+void MaskDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
+    MoveWindow(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), TRUE);
+}
+
+BOOL MaskDlg::OnEraseBkgnd(CDC* pDC) {
+    CBrush brBlack(RGB(0, 0, 0));
+    HGDIOBJ hOld = pDC->SelectObject(&brBlack);
+    RECT rc;
+    pDC->GetClipBox(&rc);
+    pDC->PatBlt(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
+    pDC->SelectObject(hOld);
+    return TRUE;
+}
+
+HBRUSH MaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    HBRUSH hbr = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const int x = cx / 2;
+    const int y = cy / 2 - 10;
+    if (pWnd->GetDlgCtrlID() == IDC_STATIC)
+        pWnd->MoveWindow(x - 105, y, 50, 15, FALSE);
+    if (pWnd->GetDlgCtrlID() == IDC_REST_ELAPSED)
+        pWnd->MoveWindow(x - 50, y, 80, 15, FALSE);
+    if (pWnd->GetDlgCtrlID() == IDOK)
+        pWnd->MoveWindow(x + 135, y, 100, 20, FALSE);
+
+    const int nID = pWnd->GetDlgCtrlID();
+    if (nID != IDC_REST_ELAPSED && nID != IDC_STATIC && nID != IDOK)
+        return hbr;
+    if (!g_bRestBrushMade) {
+        g_hbrRestControls = ::CreateSolidBrush(RGB(0, 0, 0));
+        g_bRestBrushMade = true;
+    }
+    pDC->SetBkColor(RGB(0, 0, 0));
+    pDC->SetTextColor(RGB(255, 255, 255));
+    return g_hbrRestControls;
+}
+
+void MaskDlg::OnTimer(UINT_PTR /*nIDEvent*/) {
+    const std::string strElapsed = m_restSession.Tick();
+    SetDlgItemText(IDC_REST_ELAPSED, strElapsed.c_str());
+    Default();
+}
+
+bool MaskDlg::MayCloseByClock() const {
+    return m_bNoRestTimer &&
+           ::GetTickCount64() - m_ullCreatedMs >= static_cast<ULONGLONG>(MIN_REST_SECONDS) * 1000;
+}
+
+void MaskDlg::OnBnClickedContinue() {
+    if (!m_restSession.MayClose() && !MayCloseByClock()) {
+        MessageBox("为了您的身体健康，请至少休息1分钟。", "友情提示", MB_OK);
+        return;
+    }
+    RemoveRestHook();
+    CDialog::OnOK();
+}
+
+// Every other way out (a cancel, a close request, the window destroyed) frees the keyboard too.
+void MaskDlg::OnDestroy() {
+    if (g_hRestKeyboardHook)
+        RemoveRestHook();
+    CDialog::OnDestroy();
+}

@@ -1,0 +1,45 @@
+// The rest screen: covers the primary display in black, swallows every key and lets the
+// user go back to work through its button once the minimum rest has passed.
+#pragma once
+
+#include "ClassLib.h"
+#include "RestSession.h"
+
+constexpr UINT_PTR TIMER_REST_TICK = 1;
+
+// The rest screen's keyboard hook; null while no rest screen holds one.
+extern HHOOK g_hRestKeyboardHook;
+// Black brush of the rest screen's controls: made at the first paint, kept for the process.
+extern HBRUSH g_hbrRestControls;
+
+LRESULT CALLBACK RestKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+class MaskDlg : public CDialog {
+    DECLARE_DYNAMIC(MaskDlg)
+
+public:
+    explicit MaskDlg(CWnd* pParent = nullptr);
+    ~MaskDlg() override = default;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    void OnBnClickedContinue();
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool MayCloseByClock() const;
+
+    CRestSession m_restSession;
+    CButton m_btnContinue;
+    // Without a rest timer no tick ever comes: the clock then decides when the user may go.
+    bool m_bNoRestTimer = false;
+    ULONGLONG m_ullCreatedMs = 0;
+};
