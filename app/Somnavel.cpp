@@ -1,6 +1,21 @@
-// Placeholder entry until the application class lands: shows the main dialog template.
-#include <windows.h>
+#include "Somnavel.h"
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    return static_cast<int>(DialogBoxParamA(hInstance, MAKEINTRESOURCEA(102), nullptr, nullptr, 0));
+#include "SomnavelDlg.h"
+
+BEGIN_MESSAGE_MAP(CSomnavelApp, CWinApp)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CSomnavelApp theApp;
+
+BOOL CSomnavelApp::InitInstance() {
+    AfxEnableControlContainer();
+    {
+        CSomnavelDlg dlg;
+        m_pMainWnd = &dlg;
+        dlg.DoModal();
+    }
+    m_pMainWnd = nullptr;
+    // No message loop of the application's own: the program ends here.
+    return FALSE;
 }

@@ -127,3 +127,7 @@ protected:                                                                      
 // Finds the entry of a map chain that takes a message, the derived map before its bases.
 const MessageMapEntry* AfxFindMessageEntry(const MessageMap* pMap, UINT nMsg, WPARAM wParam,
                                            LPARAM lParam);
+
+// A message whose number is registered at run time: the variable is read when the map is
+// first used, after static initialisation has registered it.
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) ON_MESSAGE(nMessageVariable, memberFxn)

@@ -1,0 +1,175 @@
+#include "SomnavelDlg.h"
+
+#include "ActivityHooks.h"
+#include "CountdownText.h"
+#include "MaskDlg.h"
+#include "resource.h"
+
+namespace {
+// The shell broadcasts this when the taskbar is (re)created: the tray icon must be added anew.
+const UINT WM_TASKBARCREATED = ::RegisterWindowMessageA("TaskbarCreated");
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
+    ON_WM_QUERYDRAGICON()
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CSomnavelDlg::OnTcnSelchangeTab)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_TRAY_SHOW, &CSomnavelDlg::OnTrayShow)
+    ON_COMMAND(ID_TRAY_EXIT, &CSomnavelDlg::OnCancel)
+    ON_COMMAND(ID_TRAY_ABOUT, &CSomnavelDlg::OnTrayAbout)
+    ON_MESSAGE(WM_TRAYNOTIFY, &CSomnavelDlg::OnTrayNotify)
+    ON_WM_WINDOWPOSCHANGING()
+    ON_REGISTERED_MESSAGE(WM_TASKBARCREATED, &CSomnavelDlg::OnTaskbarCreated)
+END_MESSAGE_MAP()
+
+CSomnavelDlg::CSomnavelDlg(CWnd* pParent)
+    : CDialog(IDD_MAIN_DIALOG, pParent),
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
+
+void CSomnavelDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TAB, m_tabCtrl);
+}
+
+BOOL CSomnavelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    UpdateTitle(std::string());
+
+    m_tabCtrl.InsertItem(0, "基本设置");
+    m_tabCtrl.InsertItem(1, "休息设置");
+    m_tabCtrl.InsertItem(2, "关于软件");
+
+    m_pageBasic.Create(IDD_PAGE_BASIC, this);
+    m_pageRest.Create(IDD_PAGE_REST, this);
+    m_pageAbout.Create(IDD_PAGE_ABOUT, this);
+    m_pageBasic.ShowWindow(SW_SHOW);
+    m_pageRest.ShowWindow(SW_HIDE);
+    m_pageAbout.ShowWindow(SW_HIDE);
+    const RECT rcPage = {15, 35, 465, 255};
+    m_pageBasic.MoveWindow(&rcPage, FALSE);
+    m_pageRest.MoveWindow(&rcPage, FALSE);
+    m_pageAbout.MoveWindow(&rcPage, FALSE);
+
+    m_nTickTimer = 0;
+    m_nBlinkTimer = 0;
+    g_nActivityCredit = 0;
+    RestartWorkPeriod();
+    LoadTrayIcons();
+    AddTrayIcon();
+
+    g_hKeyboardHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardActivityProc,
+                                          ::GetModuleHandleA(nullptr), 0);
+    g_hMouseHook =
+        ::SetWindowsHookExA(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleA(nullptr), 0);
+    return TRUE;
+}
+
+void CSomnavelDlg::OnOK() { ShowWindow(SW_HIDE); }
+
+HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CSomnavelDlg::RestartWorkPeriod() {
+    m_countdown.Restart();
+    if (m_nTickTimer != 0)
+        KillTimer(m_nTickTimer);
+    m_nTickTimer = SetTimer(TIMER_TICK, TIMER_TICK_MS, nullptr);
+}
+
+void CSomnavelDlg::RunRestScreen() {
+    MaskDlg dlgRest;
+    dlgRest.DoModal();
+}
+
+void CSomnavelDlg::UpdateTitle(const std::string& strCountdown) {
+    CString strTitle;
+    strTitle.LoadString(IDS_APP_TITLE);
+    const std::string strText = ComposeTitle(strTitle.Str(), strCountdown);
+    if (!strCountdown.empty())
+        SetTrayTip(strText);
+    SetWindowText(strText.c_str());
+}
+
+void CSomnavelDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == TIMER_TICK)
+        OnTickTimer();
+    else if (nIDEvent == TIMER_BLINK)
+        OnBlinkTimer();
+}
+
+void CSomnavelDlg::OnTickTimer() {
+    const TickResult r = m_countdown.Tick(m_nBlinkTimer != 0);
+    if (r.bRestDue) {
+        // The tick timer stays stopped for the rest, so this handling is never re-entered.
+        KillTimer(m_nTickTimer);
+        RunRestScreen();
+        RestartWorkPeriod();
+        return;
+    }
+    m_pageRest.m_editCountdown.SetWindowText(r.strCountdown.c_str());
+    UpdateTitle(r.strCountdown);
+    switch (r.eBlink) {
+    case BLINK_START:
+        if (r.nStartDigit >= 0)
+            SetTrayIcon(DigitIconKind(r.nStartDigit));
+        m_nBlinkTimer = SetTimer(TIMER_BLINK, TIMER_BLINK_MS, nullptr);
+        break;
+    case BLINK_STOP:
+        KillTimer(m_nBlinkTimer);
+        m_nBlinkTimer = 0;
+        SetTrayIcon(TRAY_ICON_NORMAL);
+        break;
+    case BLINK_NONE:
+        break;
+    }
+}
+
+void CSomnavelDlg::OnBlinkTimer() {
+    SetTrayIcon(ChooseBlinkIcon(m_countdown.GetRemainSeconds(), m_eTrayIcon));
+}
+
+void CSomnavelDlg::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
+    *pResult = 0;
+    ShowSelectedPage();
+}
+
+void CSomnavelDlg::ShowSelectedPage() {
+    const int nSel = m_tabCtrl.GetCurSel();
+    m_pageBasic.ShowWindow(SW_HIDE);
+    m_pageRest.ShowWindow(SW_HIDE);
+    m_pageAbout.ShowWindow(SW_HIDE);
+    switch (nSel) {
+    case 0:
+        m_pageBasic.ShowWindow(SW_SHOW);
+        break;
+    case 1:
+        m_pageRest.ShowWindow(SW_SHOW);
+        break;
+    case 2:
+        m_pageAbout.ShowWindow(SW_SHOW);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
+    if ((lpwndpos->flags & SWP_SHOWWINDOW) && m_bHideOnFirstShow) {
+        lpwndpos->flags &= ~SWP_SHOWWINDOW;
+        ShowWindow(SW_HIDE);
+        m_bHideOnFirstShow = false;
+        return;
+    }
+    Default();
+}
+
+void CSomnavelDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    DeleteTrayIcon();
+    ::UnhookWindowsHookEx(g_hKeyboardHook);
+    g_hKeyboardHook = nullptr;
+    ::UnhookWindowsHookEx(g_hMouseHook);
+    g_hMouseHook = nullptr;
+}

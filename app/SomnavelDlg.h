@@ -1,0 +1,78 @@
+// The main window: three settings pages under a tab control, the two timers and input hooks
+// that drive the work countdown, the rest screen at the end of each period, and the tray icon.
+#pragma once
+
+#include "ClassLib.h"
+#include "Dialog0.h"
+#include "Dialog1.h"
+#include "TrayIconRule.h"
+#include "WorkCountdown.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+constexpr UINT_PTR TIMER_TICK = 1;
+constexpr UINT TIMER_TICK_MS = 1000;
+constexpr UINT_PTR TIMER_BLINK = 2;
+constexpr UINT TIMER_BLINK_MS = 100;
+
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+constexpr UINT TRAY_ICON_ID = 1;
+
+class CSomnavelDlg : public CDialog {
+public:
+    explicit CSomnavelDlg(CWnd* pParent = nullptr);
+    ~CSomnavelDlg() override = default;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    HCURSOR OnQueryDragIcon();
+    void OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+
+    // Tray handlers.
+    void OnTrayShow();
+    void OnTrayAbout();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RestartWorkPeriod();
+    void RunRestScreen();
+    void UpdateTitle(const std::string& strCountdown);
+    void ShowSelectedPage();
+    void OnTickTimer();
+    void OnBlinkTimer();
+
+    // Tray operations.
+    void LoadTrayIcons();
+    void AddTrayIcon();
+    void SetTrayIcon(TrayIconKind eKind);
+    void SetTrayTip(const std::string& strText);
+    void DeleteTrayIcon();
+    void ShowTrayMenu();
+
+    CTabCtrl m_tabCtrl;
+    HICON m_hIcon;
+    // Start with only the tray icon when set; people who start the program should see it.
+    bool m_bHideOnFirstShow = false;
+    HICON m_hIconNormal = nullptr;
+    HICON m_hIconBlank = nullptr;
+    HICON m_hIconDigit[10] = {};
+    NOTIFYICONDATAA m_nid = {};
+    TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
+    UINT_PTR m_nTickTimer = 0;
+    UINT_PTR m_nBlinkTimer = 0;
+    CDialog m_pageAbout;
+    Dialog1 m_pageRest;
+    Dialog0 m_pageBasic;
+    CWorkCountdown m_countdown;
+};

@@ -1,0 +1,98 @@
+// The main window's notification-area icon: icon set, tray record, callback and menu.
+#include "SomnavelDlg.h"
+
+#include "CountdownText.h"
+#include "resource.h"
+
+#include <cstring>
+
+void CSomnavelDlg::LoadTrayIcons() {
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    m_hIconNormal = ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    m_hIconBlank = nullptr;
+    for (int n = 0; n < 10; ++n)
+        m_hIconDigit[n] = ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_DIGIT_0 + n));
+}
+
+namespace {
+
+// Copies a text into the tooltip field, cut between characters when it would not fit.
+void CopyTip(char (&szTip)[128], const std::string& strText) {
+    const std::string strFit = FitToField(strText, sizeof szTip);
+    std::memcpy(szTip, strFit.c_str(), strFit.size() + 1);
+}
+
+} // namespace
+
+void CSomnavelDlg::AddTrayIcon() {
+    CString strTitle;
+    strTitle.LoadString(IDS_APP_TITLE);
+    m_nid.hWnd = m_hWnd;
+    m_nid.uID = TRAY_ICON_ID;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+    m_nid.hIcon = m_hIconNormal;
+    m_eTrayIcon = TRAY_ICON_NORMAL;
+    // The platform's full record in this build (508 bytes only in a 32-bit one).
+    m_nid.cbSize = sizeof(NOTIFYICONDATAA);
+    CopyTip(m_nid.szTip, strTitle.Str());
+    ::Shell_NotifyIconA(NIM_ADD, &m_nid);
+}
+
+void CSomnavelDlg::SetTrayIcon(TrayIconKind eKind) {
+    m_eTrayIcon = eKind;
+    if (eKind == TRAY_ICON_NORMAL)
+        m_nid.hIcon = m_hIconNormal;
+    else if (eKind == TRAY_ICON_BLANK)
+        m_nid.hIcon = m_hIconBlank;
+    else
+        m_nid.hIcon = m_hIconDigit[eKind - TRAY_ICON_DIGIT_0];
+    ::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CSomnavelDlg::SetTrayTip(const std::string& strText) {
+    CopyTip(m_nid.szTip, strText);
+    ::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CSomnavelDlg::DeleteTrayIcon() { ::Shell_NotifyIconA(NIM_DELETE, &m_nid); }
+
+LRESULT CSomnavelDlg::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
+    switch (lParam) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        ShowWindow(SW_SHOW);
+        break;
+    case WM_RBUTTONDOWN:
+        ShowTrayMenu();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CSomnavelDlg::ShowTrayMenu() {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TRAY_MENU))
+        return;
+    if (CMenu* pPopup = menu.GetSubMenu(0))
+        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+}
+
+void CSomnavelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }
+
+void CSomnavelDlg::OnTrayAbout() {
+    ShowWindow(SW_SHOW);
+    ::SendMessageA(m_tabCtrl.m_hWnd, TCM_SETCURSEL, 2, 0);
+    ShowSelectedPage();
+}
+
+// A restarted taskbar has forgotten the icon: add it again as it stands.
+LRESULT CSomnavelDlg::OnTaskbarCreated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (m_nid.hWnd)
+        ::Shell_NotifyIconA(NIM_ADD, &m_nid);
+    return 0;
+}
