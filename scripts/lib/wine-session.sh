@@ -7,8 +7,15 @@ wine_session_env() {
     export WINEARCH=win64
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    # ANSI code page 936 (GBK) follows the locale.
-    export LC_ALL=zh_CN.UTF-8
+    # ANSI code page 936 (GBK) follows the locale. A private compiled locale (no system
+    # change) lets programs also take Chinese command-line arguments.
+    local locales="${WINEPREFIX%/*}/locale"
+    if [ ! -d "$locales/zh_CN.UTF-8" ] && command -v localedef >/dev/null; then
+        mkdir -p "$locales"
+        localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" >/dev/null 2>&1 || true
+    fi
+    export LOCPATH="$locales"
+    { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 
 # Registry settings of the test prefix: Chinese fonts for the dialog fonts the program asks
@@ -31,22 +38,8 @@ wine_prefix_settings() {
     wineserver -w
 }
 
-wine_session_start() {
-    local prefix="$1"
-    wine_session_env "$prefix"
-
-    # Xvfb picks a free display itself and writes its number to the given descriptor.
-    local fifo
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    WINE_SESSION_XVFB_PID=$!
-    trap wine_session_stop EXIT
-    local n
-    read -r n <"$fifo"
-    rm -f "$fifo"
-    export DISPLAY=":$n"
-
+# Boots the prefix once and applies the settings; later runs find it ready.
+wine_prefix_prepare() {
     if [ ! -f "$WINEPREFIX/.somnavel-ready" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1
@@ -54,6 +47,30 @@ wine_session_start() {
         wine_prefix_settings
         touch "$WINEPREFIX/.somnavel-ready"
     fi
+}
+
+# Starts an 800x600x24 Xvfb on a free display and exports DISPLAY.
+wine_session_xvfb() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    # Xvfb picks a free display itself and writes its number to the given descriptor.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    WINE_SESSION_XVFB_PID=$!
+    local n
+    read -r n <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$n"
+}
+
+wine_session_start() {
+    local prefix="$1"
+    wine_session_env "$prefix"
+
+    trap wine_session_stop EXIT
+    wine_session_xvfb
+
+    wine_prefix_prepare
     # One persistent server for the whole run; the first start brings up explorer (the tray).
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
