@@ -3,11 +3,12 @@
 # tests with ctest; under Windows they run through the emulator (Wine).
 include(GoogleTest)
 
-if(WIN32)
+set(SOMNAVEL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+if(WIN32 AND EXISTS ${SOMNAVEL_GTEST_SOURCE}/CMakeLists.txt)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_subdirectory(${SOMNAVEL_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     set(SOMNAVEL_GTEST GTest::gtest)
     if(NOT TARGET GTest::gtest)
         add_library(GTest::gtest ALIAS gtest)
