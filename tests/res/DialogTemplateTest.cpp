@@ -191,7 +191,7 @@ const DialogSpec PAGE_ABOUT{
     {
         {L"Static", IDC_STATIC, L"V0.3 Beta", 33, 7, 37, 8, LABEL, 0},
         {L"Static", IDC_STATIC, L"2011-05-06", 33, 19, 41, 8, LABEL, 0},
-        {L"Static", IDC_STATIC, L"作者:Somnavel", 78, 19, 37, 8, LABEL, 0},
+        {L"Static", IDC_STATIC, L"作者:佚名", 78, 19, 37, 8, LABEL, 0},
         {L"Static", IDC_STATIC, nullptr, 7, 7, 20, 20, CHILD | SS_ICON, IDR_MAINFRAME},
         {L"Static", IDC_STATIC, L"2011-05-06 v0.3Beta\n2011-04-21 v0.2Beta\n2009-09-30 v0.1Beta",
          31, 55, 165, 43, LABEL, 0},
