@@ -7,12 +7,12 @@
 #include <vector>
 
 // Colours are 0xAARRGGBB.
-constexpr std::uint32_t CLOCK_FRAME = 0xFF800000;     // deep red
-constexpr std::uint32_t CLOCK_FACE_TOP = 0xFFFAFAFA;  // near white
+constexpr std::uint32_t CLOCK_FRAME = 0xFF800000;       // deep red
+constexpr std::uint32_t CLOCK_FACE_TOP = 0xFFFAFAFA;    // near white
 constexpr std::uint32_t CLOCK_FACE_BOTTOM = 0xFFFFB6C1; // pink
-constexpr std::uint32_t CLOCK_MARK = 0xFFD00000;      // red ticks and hands
-constexpr std::uint32_t DIGIT_INK = 0xFFB0C4DE;       // light grey-blue
-constexpr std::uint32_t DIGIT_PAPER = 0xFF000000;     // black
+constexpr std::uint32_t CLOCK_MARK = 0xFFD00000;        // red ticks and hands
+constexpr std::uint32_t DIGIT_INK = 0xFFB0C4DE;         // light grey-blue
+constexpr std::uint32_t DIGIT_PAPER = 0xFF000000;       // black
 
 constexpr int CLOCK_SIZE = 32;
 constexpr int DIGIT_SIZE = 16;

@@ -81,8 +81,8 @@ DialogTemplate ParseDialogEx(ResourceBytes bytes) {
 // The predefined classes may be stored as ordinals; window class names ignore case (and
 // windres stores every class name in capitals).
 std::wstring ClassName(const NameOrOrdinal& cls) {
-    static const wchar_t* const PREDEFINED[] = {L"BUTTON",    L"EDIT",    L"STATIC",
-                                                L"LISTBOX",   L"SCROLLBAR", L"COMBOBOX"};
+    static const wchar_t* const PREDEFINED[] = {L"BUTTON",  L"EDIT",      L"STATIC",
+                                                L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
     if (cls.bOrdinal)
         return cls.wOrdinal >= 0x80 && cls.wOrdinal <= 0x85 ? PREDEFINED[cls.wOrdinal - 0x80]
                                                             : L"#" + std::to_wstring(cls.wOrdinal);
@@ -116,6 +116,8 @@ struct DialogSpec {
     std::vector<ItemSpec> items;
 };
 
+// The tables of Part 5.1, one row a control, laid out as the specification lays them out.
+// clang-format off
 constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 constexpr DWORD LABEL = CHILD | WS_GROUP | SS_LEFT;
 
@@ -198,6 +200,8 @@ const DialogSpec PAGE_ABOUT{
         {L"Static", IDC_STATIC, L"somnavel.example", 33, 30, 73, 8, LABEL, 0},
     }};
 
+// clang-format on
+
 DialogTemplate LoadDialog(int nId) {
     const ResourceBytes bytes = FindResourceBytes(5 /* RT_DIALOG */, nId, LANG_ZH_CN);
     EXPECT_NE(nullptr, bytes.p) << "no dialog " << nId << " in language 2052";
@@ -219,8 +223,8 @@ void ExpectItem(const ItemSpec& spec, const DialogItem& item) {
     EXPECT_EQ(spec.y, item.y);
     EXPECT_EQ(spec.cx, item.cx);
     EXPECT_EQ(spec.cy, item.cy);
-    EXPECT_EQ(spec.dwStyle, item.dwStyle) << std::hex << "expected 0x" << spec.dwStyle
-                                          << ", found 0x" << item.dwStyle;
+    EXPECT_EQ(spec.dwStyle, item.dwStyle)
+        << std::hex << "expected 0x" << spec.dwStyle << ", found 0x" << item.dwStyle;
     EXPECT_EQ(0u, item.dwExStyle);
     EXPECT_EQ(0u, item.dwHelpId);
     EXPECT_EQ(0u, item.wExtraCount) << "no creation data";
@@ -231,8 +235,8 @@ void ExpectDialog(const DialogSpec& spec) {
     EXPECT_EQ(1u, d.wDlgVer);
     EXPECT_EQ(0xFFFFu, d.wSignature) << "an extended template";
     EXPECT_EQ(0u, d.dwHelpId);
-    EXPECT_EQ(spec.dwStyle, d.dwStyle) << std::hex << "expected 0x" << spec.dwStyle
-                                       << ", found 0x" << d.dwStyle;
+    EXPECT_EQ(spec.dwStyle, d.dwStyle)
+        << std::hex << "expected 0x" << spec.dwStyle << ", found 0x" << d.dwStyle;
     EXPECT_EQ(spec.dwExStyle, d.dwExStyle);
     EXPECT_EQ(spec.x, d.x);
     EXPECT_EQ(spec.y, d.y);

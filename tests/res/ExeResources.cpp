@@ -14,8 +14,8 @@ HMODULE SomnavelModule() {
 
 ResourceBytes FindResourceBytes(int nType, int nId, WORD wLanguage) {
     const HMODULE hModule = SomnavelModule();
-    HRSRC hRes = FindResourceExA(hModule, MAKEINTRESOURCEA(nType), MAKEINTRESOURCEA(nId),
-                                 wLanguage);
+    HRSRC hRes =
+        FindResourceExA(hModule, MAKEINTRESOURCEA(nType), MAKEINTRESOURCEA(nId), wLanguage);
     if (hRes == nullptr)
         return {};
     ResourceBytes bytes;
@@ -65,8 +65,7 @@ std::vector<ResourceKey> AllResources() {
 
 const BYTE* ResourceReader::Take(std::size_t n) {
     if (m_bytes.p == nullptr || m_nPos + n > m_bytes.n)
-        throw std::out_of_range("read past the end of the resource at " +
-                                std::to_string(m_nPos));
+        throw std::out_of_range("read past the end of the resource at " + std::to_string(m_nPos));
     const BYTE* p = m_bytes.p + m_nPos;
     m_nPos += n;
     return p;

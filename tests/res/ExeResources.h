@@ -51,7 +51,7 @@ public:
     WORD Word();
     DWORD Dword();
     short Short() { return static_cast<short>(Word()); }
-    std::wstring String();            // NUL-terminated UTF-16
+    std::wstring String();             // NUL-terminated UTF-16
     std::wstring Chars(std::size_t n); // n UTF-16 units
     NameOrOrdinal NameOrOrd();
     void AlignDword() { m_nPos = (m_nPos + 3) & ~std::size_t(3); }

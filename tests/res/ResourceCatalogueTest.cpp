@@ -42,10 +42,15 @@ TEST(ResourceCatalogueTest, EveryResourceIsChinesePrcButTheManifest) {
 }
 
 TEST(ResourceCatalogueTest, EveryResourceOfTheCatalogueExists) {
-    std::vector<std::pair<int, int>> expected{
-        {RT_DIALOG_, IDD_MAIN_DIALOG}, {RT_DIALOG_, IDD_REST_SCREEN}, {RT_DIALOG_, IDD_PAGE_BASIC},
-        {RT_DIALOG_, IDD_PAGE_REST},   {RT_DIALOG_, IDD_PAGE_ABOUT},  {RT_MENU_, IDR_TRAY_MENU},
-        {RT_STRING_, IDS_APP_TITLE / 16 + 1}, {RT_GROUP_ICON_, IDR_MAINFRAME}, {RT_VERSION_, 1}};
+    std::vector<std::pair<int, int>> expected{{RT_DIALOG_, IDD_MAIN_DIALOG},
+                                              {RT_DIALOG_, IDD_REST_SCREEN},
+                                              {RT_DIALOG_, IDD_PAGE_BASIC},
+                                              {RT_DIALOG_, IDD_PAGE_REST},
+                                              {RT_DIALOG_, IDD_PAGE_ABOUT},
+                                              {RT_MENU_, IDR_TRAY_MENU},
+                                              {RT_STRING_, IDS_APP_TITLE / 16 + 1},
+                                              {RT_GROUP_ICON_, IDR_MAINFRAME},
+                                              {RT_VERSION_, 1}};
     for (int n = 0; n < 10; ++n)
         expected.push_back({RT_GROUP_ICON_, IDI_DIGIT_0 + n});
     for (const auto& [nType, nId] : expected) {
@@ -111,9 +116,10 @@ TEST(ResourceCatalogueTest, TrayMenuTemplate) {
     EXPECT_EQ(L"ShellNotify", top[0].strText);
     const std::vector<MenuItem>& items = top[0].children;
     ASSERT_EQ(4u, items.size());
-    const std::pair<int, const wchar_t*> expected[] = {
-        {ID_TRAY_SHOW, L"显示主窗口(&S)"}, {ID_TRAY_ABOUT, L"关于(&A)"}, {0, L""},
-        {ID_TRAY_EXIT, L"退出(&x)"}};
+    const std::pair<int, const wchar_t*> expected[] = {{ID_TRAY_SHOW, L"显示主窗口(&S)"},
+                                                       {ID_TRAY_ABOUT, L"关于(&A)"},
+                                                       {0, L""},
+                                                       {ID_TRAY_EXIT, L"退出(&x)"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
         EXPECT_EQ(expected[i].first, items[i].wId);
@@ -215,9 +221,9 @@ TEST(ResourceCatalogueTest, IconGroupsHoldOneOpaque32BitImageOfTheirSize) {
             ASSERT_EQ(0xFF, image.p[40 + 4 * i + 3]) << "alpha of pixel " << i;
 
         // The image is the one that tools/make_icons drew into res/icons.
-        const std::string strFile =
-            nGroup == IDR_MAINFRAME ? "Somnavel.ico"
-                                    : "digit" + std::to_string(nGroup - IDI_DIGIT_0) + ".ico";
+        const std::string strFile = nGroup == IDR_MAINFRAME
+                                        ? "Somnavel.ico"
+                                        : "digit" + std::to_string(nGroup - IDI_DIGIT_0) + ".ico";
         EXPECT_TRUE(ReadIconFile(strFile).substr(22) == Bytes(image)) << strFile;
     }
 }
@@ -235,9 +241,8 @@ TEST(ResourceCatalogueTest, MenuAndIconGroup146AreDifferentResources) {
     DestroyMenu(hMenu);
 
     for (int n = 0; n < 10; ++n) {
-        HICON hIcon = static_cast<HICON>(LoadImageA(SomnavelModule(),
-                                                    MAKEINTRESOURCEA(IDI_DIGIT_0 + n), IMAGE_ICON,
-                                                    0, 0, 0));
+        HICON hIcon = static_cast<HICON>(
+            LoadImageA(SomnavelModule(), MAKEINTRESOURCEA(IDI_DIGIT_0 + n), IMAGE_ICON, 0, 0, 0));
         ASSERT_NE(nullptr, hIcon) << "digit " << n;
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(hIcon, &info));
@@ -254,8 +259,8 @@ TEST(ResourceCatalogueTest, MenuAndIconGroup146AreDifferentResources) {
 struct VersionNode {
     std::wstring strKey;
     WORD wType = 0;
-    std::wstring strText;       // text values
-    std::vector<BYTE> binary;   // binary values
+    std::wstring strText;     // text values
+    std::vector<BYTE> binary; // binary values
     std::vector<VersionNode> children;
 };
 

@@ -54,8 +54,8 @@ TEST(IconFilesTest, ToolWritesTheIconsIntoAFolder) {
     std::string strTemplate = (fs::temp_directory_path() / "somnavel-icons-XXXXXX").string();
     ASSERT_NE(nullptr, mkdtemp(strTemplate.data()));
     const fs::path dir = strTemplate;
-    const std::string strCommand = std::string("\"") + SOMNAVEL_MAKE_ICONS + "\" \"" +
-                                   dir.string() + "\"";
+    const std::string strCommand =
+        std::string("\"") + SOMNAVEL_MAKE_ICONS + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(0, std::system(strCommand.c_str()));
     ExpectSameIcons(dir);
     fs::remove_all(dir);
