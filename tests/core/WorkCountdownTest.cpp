@@ -193,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, BlinkDecisionTest,
                                          BlinkCase{11, false, 10, BLINK_START, -1},
                                          BlinkCase{10, false, 9, BLINK_START, 9},
                                          BlinkCase{10, true, 9, BLINK_NONE, -1},
-                                         BlinkCase{2, false, 1, BLINK_START, 1}));
+                                         BlinkCase{2, false, 1, BLINK_START, 1}),
+                         [](const testing::TestParamInfo<BlinkCase>& info) {
+                             return "From" + std::to_string(info.param.nStart) +
+                                    (info.param.bTimerRunning ? "TimerOn" : "TimerOff");
+                         });
 
 } // namespace
