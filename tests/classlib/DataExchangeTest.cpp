@@ -1,0 +1,125 @@
+// Dialog data exchange against real controls: binding once, integers in an edit box and a
+// CTime in a date and time picker, both ways.
+#include "ClassLibTestIds.h"
+
+#include "ClassLib.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+class CExchangeDlg : public CDialog {
+public:
+    CEdit m_editNumber;
+    CDateTimeCtrl m_dtpWhen;
+    int m_nNumber = 0;
+    CTime m_timeWhen = CTime(2009, 1, 1, 1, 0, 0);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, IDC_T_NUMBER, m_editNumber);
+        DDX_Control(pDX, IDC_T_PICKER, m_dtpWhen);
+        DDX_Text(pDX, IDC_T_NUMBER, m_nNumber);
+        DDX_DateTimeCtrl(pDX, IDC_T_PICKER, m_timeWhen);
+    }
+};
+
+std::string ItemText(HWND hDlg, int nId) {
+    char sz[64] = {};
+    ::GetDlgItemTextA(hDlg, nId, sz, sizeof sz);
+    return sz;
+}
+
+TEST(DataExchangeTest, ControlIsBoundOnceAcrossExchanges) {
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE)); // the first exchange runs in OnInitDialog
+    HWND hEdit = ::GetDlgItem(dlg.m_hWnd, IDC_T_NUMBER);
+    ASSERT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
+    const LONG_PTR pfnBound = ::GetWindowLongPtrA(hEdit, GWLP_WNDPROC);
+
+    dlg.UpdateData(FALSE);
+    dlg.UpdateData(TRUE);
+
+    EXPECT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), &dlg.m_editNumber);
+    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), pfnBound);
+    // One layer of subclassing: unbinding gives the control its class's own procedure back.
+    dlg.m_editNumber.UnsubclassWindow();
+    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), ::GetClassLongPtrA(hEdit, GCLP_WNDPROC));
+}
+
+class TextRoundTripTest : public testing::TestWithParam<int> {};
+
+TEST_P(TextRoundTripTest, IntegerGoesOutAsDecimalAndComesBack) {
+    const int nValue = GetParam();
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE));
+    dlg.m_nNumber = nValue;
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(ItemText(dlg.m_hWnd, IDC_T_NUMBER), std::to_string(nValue));
+
+    dlg.m_nNumber = 12345;
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.m_nNumber, nValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TextRoundTripTest, testing::Values(0, 42, -17, INT_MAX, INT_MIN));
+
+TEST(DataExchangeTest, TextThatIsNoNumberLeavesTheValue) {
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE));
+    dlg.m_nNumber = 31;
+    ::SetDlgItemTextA(dlg.m_hWnd, IDC_T_NUMBER, "abc");
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.m_nNumber, 31);
+}
+
+struct PickerCase {
+    SYSTEMTIME stLoad; // member to picker
+    SYSTEMTIME stSave; // picker to member
+};
+
+SYSTEMTIME Parts(WORD wYear, WORD wMonth, WORD wDay, WORD wHour, WORD wMinute, WORD wSecond) {
+    SYSTEMTIME st{};
+    st.wYear = wYear;
+    st.wMonth = wMonth;
+    st.wDay = wDay;
+    st.wHour = wHour;
+    st.wMinute = wMinute;
+    st.wSecond = wSecond;
+    return st;
+}
+
+class PickerRoundTripTest : public testing::TestWithParam<PickerCase> {};
+
+TEST_P(PickerRoundTripTest, TimeGoesIntoThePickerAndComesBack) {
+    const PickerCase& c = GetParam();
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE));
+    HWND hPicker = ::GetDlgItem(dlg.m_hWnd, IDC_T_PICKER);
+
+    dlg.m_timeWhen = CTime(c.stLoad);
+    dlg.UpdateData(FALSE);
+    SYSTEMTIME st{};
+    ASSERT_EQ(::SendMessageA(hPicker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)),
+              GDT_VALID);
+    EXPECT_EQ(std::make_tuple(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond),
+              std::make_tuple(c.stLoad.wYear, c.stLoad.wMonth, c.stLoad.wDay, c.stLoad.wHour,
+                              c.stLoad.wMinute, c.stLoad.wSecond));
+
+    SYSTEMTIME stSave = c.stSave;
+    ASSERT_TRUE(
+        ::SendMessageA(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&stSave)));
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.m_timeWhen.GetTime(), CTime(c.stSave).GetTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, PickerRoundTripTest,
+    testing::Values(PickerCase{Parts(2009, 1, 1, 1, 0, 0), Parts(2031, 7, 4, 13, 45, 30)},
+                    PickerCase{Parts(1999, 12, 31, 23, 59, 59), Parts(2040, 2, 29, 0, 0, 1)}));
+
+} // namespace

@@ -1,0 +1,169 @@
+// Keys typed into a modal dialog that holds a child page: the modal loop offers them to the
+// dialogs from the focus outwards, so the page that holds the focus takes Tab, Enter and Esc.
+#include "ClassLibTestIds.h"
+#include "ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts OK and Cancel instead of ending anything, so that one run can take several keys.
+class CCountingDlg : public CDialog {
+public:
+    using CDialog::CDialog;
+    int m_nOk = 0;
+    int m_nCancel = 0;
+
+protected:
+    void OnOK() override { ++m_nOk; }
+    void OnCancel() override { ++m_nCancel; }
+};
+
+class CHostDlg : public CCountingDlg {
+public:
+    CHostDlg() : CCountingDlg(IDD_T_PARENT) {}
+    CCountingDlg m_page;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_page.Create(IDD_T_PAGE, this);
+        m_page.MoveWindow(10, 40, 340, 150, FALSE);
+        m_page.ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+};
+
+struct KeyCase {
+    const char* pszName;
+    bool bFocusInPage;
+    int nFocusId;
+    std::vector<WORD> keys;
+    int nFocusAfterId; // the control (in the same dialog) that has the focus afterwards
+    int nPageOk, nPageCancel, nHostOk, nHostCancel;
+};
+
+class DialogKeyTest : public testing::TestWithParam<KeyCase> {};
+
+struct Observed {
+    HWND hFocus;
+    int nPageOk, nPageCancel, nHostOk, nHostCancel;
+};
+
+TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
+    const KeyCase& c = GetParam();
+    CHostDlg dlg;
+    Observed seen{};
+    HWND hFocusAfter = nullptr;
+    bool bReady = false;
+    auto observe = [&] {
+        OnUi([&] {
+            seen = {::GetFocus(), dlg.m_page.m_nOk, dlg.m_page.m_nCancel, dlg.m_nOk, dlg.m_nCancel};
+            return LRESULT{0};
+        });
+        return seen;
+    };
+    const INT_PTR nResult = RunModal(dlg, [&] {
+        HWND hHost = WaitForShownWindow(dlg);
+        if (!hHost)
+            return;
+        HWND hHolder = c.bFocusInPage ? DialogWindow(dlg.m_page) : hHost;
+        HWND hFocus = ::GetDlgItem(hHolder, c.nFocusId);
+        hFocusAfter = ::GetDlgItem(hHolder, c.nFocusAfterId);
+        OnUi([&] {
+            ::SetForegroundWindow(hHost);
+            ::SetFocus(hFocus);
+            return LRESULT{0};
+        });
+        bReady = WaitUntil(
+            [&] { return observe().hFocus == hFocus && ::GetForegroundWindow() == hHost; });
+        if (!bReady)
+            return;
+        for (WORD wVk : c.keys) {
+            const Observed before = observe();
+            PressKey(wVk);
+            // Each key changes the focus or a count; wait for it, then for the queue to empty.
+            WaitUntil([&] {
+                const Observed now = observe();
+                return now.hFocus != before.hFocus || now.nPageOk != before.nPageOk ||
+                       now.nPageCancel != before.nPageCancel || now.nHostOk != before.nHostOk ||
+                       now.nHostCancel != before.nHostCancel;
+            });
+            WaitUntil([] {
+                return OnUi([] { return LRESULT{HIWORD(::GetQueueStatus(QS_KEY)) == 0}; }) != 0;
+            });
+        }
+        observe();
+        OnUi([&] {
+            dlg.EndDialog(IDOK); // CDialog's, not the counting override
+            return LRESULT{0};
+        });
+    });
+
+    EXPECT_EQ(nResult, IDOK);
+    ASSERT_TRUE(bReady) << "could not put the focus on the control";
+    EXPECT_EQ(seen.hFocus, hFocusAfter);
+    EXPECT_EQ(seen.nPageOk, c.nPageOk);
+    EXPECT_EQ(seen.nPageCancel, c.nPageCancel);
+    EXPECT_EQ(seen.nHostOk, c.nHostOk);
+    EXPECT_EQ(seen.nHostCancel, c.nHostCancel);
+}
+
+const KeyCase g_keyCases[] = {
+    {"TabMovesToThePagesNextControl",
+     true,
+     IDC_T_PAGE_EDIT1,
+     {VK_TAB},
+     IDC_T_PAGE_EDIT2,
+     0,
+     0,
+     0,
+     0},
+    {"TabCyclesWithinThePage",
+     true,
+     IDC_T_PAGE_EDIT1,
+     {VK_TAB, VK_TAB, VK_TAB, VK_TAB},
+     IDC_T_PAGE_EDIT1,
+     0,
+     0,
+     0,
+     0},
+    {"EnterInPageIsThePagesOk", true, IDC_T_PAGE_EDIT1, {VK_RETURN}, IDC_T_PAGE_EDIT1, 1, 0, 0, 0},
+    {"EscapeInPageIsThePagesCancel",
+     true,
+     IDC_T_PAGE_EDIT2,
+     {VK_ESCAPE},
+     IDC_T_PAGE_EDIT2,
+     0,
+     1,
+     0,
+     0},
+    {"EnterInHostIsTheHostsOk",
+     false,
+     IDC_T_PARENT_EDIT,
+     {VK_RETURN},
+     IDC_T_PARENT_EDIT,
+     0,
+     0,
+     1,
+     0},
+    {"EscapeInHostIsTheHostsCancel",
+     false,
+     IDC_T_PARENT_EDIT,
+     {VK_ESCAPE},
+     IDC_T_PARENT_EDIT,
+     0,
+     0,
+     0,
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest, testing::ValuesIn(g_keyCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
+
+} // namespace
