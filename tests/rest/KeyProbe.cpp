@@ -1,0 +1,98 @@
+#include "KeyProbe.h"
+
+#include <vector>
+
+namespace {
+
+const UINT WM_PROBE_FOCUS = WM_APP + 1;
+// The hook procedure has no context argument; one probe exists at a time.
+CKeyProbe* g_pProbe = nullptr;
+
+INPUT KeyInput(WORD wVk, DWORD dwFlags) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = wVk;
+    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(wVk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = dwFlags;
+    return in;
+}
+
+void Send(std::vector<INPUT> inputs) {
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+} // namespace
+
+void PressKey(WORD wVk) {
+    Send({KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)});
+}
+
+void PressAltKey(WORD wVk) {
+    Send({KeyInput(VK_MENU, 0), KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP),
+          KeyInput(VK_MENU, KEYEVENTF_KEYUP)});
+}
+
+CKeyProbe::CKeyProbe() {
+    g_pProbe = this;
+    HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, hReady] { Run(hReady); });
+    ::WaitForSingleObject(hReady, 10000);
+    ::CloseHandle(hReady);
+}
+
+CKeyProbe::~CKeyProbe() {
+    ::PostThreadMessageA(m_dwThread, WM_QUIT, 0, 0);
+    m_thread.join();
+    g_pProbe = nullptr;
+}
+
+void CKeyProbe::Run(HANDLE hReady) {
+    m_dwThread = ::GetCurrentThreadId();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "SomnavelKeyProbe";
+    ::RegisterClassA(&wc);
+    m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "key probe", WS_POPUP | WS_VISIBLE, 0, 0, 40,
+                               40, nullptr, nullptr, wc.hInstance, nullptr);
+    m_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleA(nullptr), 0);
+    MSG msg;
+    // The queue exists before the creator is told to go on, so WM_QUIT cannot get lost.
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    ::SetEvent(hReady);
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    ::UnhookWindowsHookEx(m_hHook);
+    ::DestroyWindow(m_hWnd);
+}
+
+bool CKeyProbe::TakeFocus() const {
+    return ::SendMessageA(m_hWnd, WM_PROBE_FOCUS, 0, 0) != 0 && ::GetForegroundWindow() == m_hWnd;
+}
+
+LRESULT CALLBACK CKeyProbe::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (g_pProbe)
+            ++g_pProbe->m_nWindowKeyDowns;
+        return 0;
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return 0; // no menu mode from a stray Alt
+    case WM_PROBE_FOCUS:
+        ::SetForegroundWindow(hWnd);
+        ::SetFocus(hWnd);
+        return ::GetFocus() == hWnd;
+    default:
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CKeyProbe::HookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION && g_pProbe)
+        ++g_pProbe->m_nHookEvents;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}

@@ -1,0 +1,139 @@
+// The rest screen's keyboard hook: while the rest screen is up no key reaches a window or an
+// earlier low-level hook, and on every way out the hook goes with the rest screen.
+#include "KeyProbe.h"
+#include "MaskDlg.h"
+#include "PlatformFaults.h"
+#include "RestRun.h"
+#include "RestScreenSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The probe key: a letter, which means nothing to the rest screen.
+const WORD VK_PROBE = 'K';
+// How long a key that was swallowed is given to turn up after all.
+const DWORD SETTLE_MS = 300;
+
+// One press of the probe key into the focused probe window: true when the window got one key
+// down and the probe's hook saw the press and the release.
+bool ProbeKeyArrives(const CKeyProbe& probe) {
+    const int nWindow = probe.WindowKeyDowns(), nHook = probe.HookEvents();
+    PressKey(VK_PROBE);
+    return WaitUntil(
+        [&] { return probe.WindowKeyDowns() == nWindow + 1 && probe.HookEvents() == nHook + 2; },
+        3000);
+}
+
+struct CRoute {
+    const char* pszName;
+    INT_PTR nResult; // what DoModal returns
+    void (*pfnLeave)(CRestDriver&);
+};
+
+const CRoute kRoutes[] = {
+    {"Continue", IDOK,
+     [](CRestDriver& d) {
+         d.Tick(60);
+         ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+     }},
+    {"Cancel", IDCANCEL,
+     [](CRestDriver& d) { ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0); }},
+    {"CloseRequest", IDCANCEL, [](CRestDriver& d) { ::PostMessageA(d.Screen(), WM_CLOSE, 0, 0); }},
+    {"Destroyed", IDABORT,
+     [](CRestDriver& d) {
+         HWND hScreen = d.Screen();
+         d.OnUiThread([hScreen] { ::DestroyWindow(hScreen); });
+     }},
+};
+
+void PrintTo(const CRoute& route, std::ostream* os) {
+    *os << route.pszName;
+}
+
+class RestScreenKeyboard : public testing::TestWithParam<CRoute> {
+protected:
+    void SetUp() override {
+        ::SetCursorPos(799, 599);
+        ASSERT_TRUE(m_timer.IsActive());
+        ASSERT_TRUE(m_probe.IsReady());
+        // The positive control: before any rest screen a key reaches the probe.
+        ASSERT_TRUE(m_probe.TakeFocus());
+        ASSERT_TRUE(ProbeKeyArrives(m_probe)) << "keys do not reach the probe even without a "
+                                                 "rest screen; nothing below would mean anything";
+    }
+
+    CTimerFault m_timer{CTimerFault::Kind::Stretched};
+    CKeyProbe m_probe;
+};
+
+TEST_P(RestScreenKeyboard, NoKeyGetsThroughWhileUpAndKeysDoAgainAfter) {
+    const CRoute& route = GetParam();
+    HHOOK hHookDuringRest = nullptr;
+    const INT_PTR nResult = RunRest([&](CRestDriver& d) {
+        d.OnUiThread([&] { hHookDuringRest = g_hRestKeyboardHook; });
+        EXPECT_NE(hHookDuringRest, nullptr);
+        const int nWindow = m_probe.WindowKeyDowns(), nHook = m_probe.HookEvents();
+
+        // Keys that would act on the rest screen itself: Enter (its default button, hence the
+        // reminder), Esc (cancel) and Alt+F4 (close request).
+        EXPECT_EQ(::GetForegroundWindow(), d.Screen());
+        PressKey(VK_RETURN);
+        PressKey(VK_ESCAPE);
+        PressAltKey(VK_F4);
+        ::Sleep(SETTLE_MS);
+        EXPECT_TRUE(d.Sync());
+        EXPECT_EQ(d.FindMessageBox(), nullptr) << "Enter got through";
+        EXPECT_FALSE(d.HasEnded()) << "Esc or Alt+F4 got through";
+
+        // A key for the probe window, focused again over the rest screen.
+        EXPECT_TRUE(m_probe.TakeFocus());
+        PressKey(VK_PROBE);
+        ::Sleep(SETTLE_MS);
+        EXPECT_EQ(m_probe.WindowKeyDowns(), nWindow) << "a key reached a window";
+        EXPECT_EQ(m_probe.HookEvents(), nHook) << "a key reached an earlier hook";
+
+        route.pfnLeave(d);
+        ASSERT_TRUE(d.WaitForEnd()) << "the rest screen did not end";
+
+        // Afterwards keys arrive again; the swallowed ones never turn up.
+        EXPECT_TRUE(m_probe.TakeFocus());
+        EXPECT_TRUE(ProbeKeyArrives(m_probe)) << "keys are still swallowed after the rest";
+        EXPECT_EQ(m_probe.WindowKeyDowns(), nWindow + 1);
+        EXPECT_EQ(m_probe.HookEvents(), nHook + 2);
+    });
+    EXPECT_EQ(nResult, route.nResult);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr) << "the handle is cleared when the hook goes";
+    EXPECT_FALSE(::UnhookWindowsHookEx(hHookDuringRest)) << "the hook was still installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RestScreenKeyboard, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<CRoute>& info) {
+                             return std::string(info.param.pszName);
+                         });
+
+// Without its hook the rest screen gets the keys, as a check on the keys this test sends:
+// Enter presses its default button (the reminder, before the minimum), Esc cancels it.
+TEST(RestScreenWithoutKeyboardHook, EnterAndEscReachTheRestScreen) {
+    ::SetCursorPos(799, 599);
+    CTimerFault timer(CTimerFault::Kind::Stretched);
+    CKeyboardHookFault hookFault;
+    ASSERT_TRUE(timer.IsActive());
+    ASSERT_TRUE(hookFault.IsActive()) << "the program does not import SetWindowsHookExA";
+    const INT_PTR nResult = RunRest([&](CRestDriver& d) {
+        EXPECT_EQ(hookFault.RefusedCalls(), 1);
+        ASSERT_EQ(::GetForegroundWindow(), d.Screen());
+        PressKey(VK_RETURN);
+        HWND hBox = d.WaitForMessageBox();
+        ASSERT_NE(hBox, nullptr) << "Enter did not press the default button";
+        EXPECT_EQ(ViewMessageBox(hBox).strText, kReminderText);
+        EXPECT_TRUE(d.DismissMessageBox(hBox));
+        ASSERT_TRUE(d.Sync());
+        ASSERT_FALSE(d.HasEnded());
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(d.WaitForEnd()) << "Esc did not cancel";
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// The rest screen as a window: place, looks, the elapsed display, the minimum rest and its
+// reminder, what a second rest keeps, and a rest timer that cannot be made.
+#include "MaskDlg.h"
+#include "PlatformFaults.h"
+#include "RestRun.h"
+#include "RestScreenSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string RectText(const RECT& rc) {
+    std::ostringstream os;
+    os << "{" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << "}";
+    return os.str();
+}
+
+// Keep the pointer off every window of the test (a window that appears under it gets a
+// synthesized mouse move). With the timer stretched, the ticks a test posts are the only ones.
+class RestScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ::SetCursorPos(799, 599);
+        ASSERT_TRUE(m_timer.IsActive()) << "the program does not import SetTimer";
+    }
+
+    CTimerFault m_timer{CTimerFault::Kind::Stretched};
+};
+
+TEST_F(RestScreenTest, CoversThePrimaryDisplay) {
+    RunRest([](CRestDriver& d) {
+        RECT rc{};
+        ::GetWindowRect(d.Screen(), &rc);
+        EXPECT_EQ(RectText(rc), "{0, 0, 800, 600}");
+        ::GetClientRect(d.Screen(), &rc);
+        EXPECT_EQ(RectText(rc), "{0, 0, 800, 600}") << "no frame";
+        EXPECT_TRUE(::IsWindowVisible(d.Screen()));
+    });
+}
+
+TEST_F(RestScreenTest, IsATopmostPopupWithoutCaptionOrTaskbarButton) {
+    RunRest([](CRestDriver& d) {
+        const LONG_PTR style = ::GetWindowLongPtrA(d.Screen(), GWL_STYLE);
+        const LONG_PTR exStyle = ::GetWindowLongPtrA(d.Screen(), GWL_EXSTYLE);
+        EXPECT_TRUE(style & WS_POPUP);
+        EXPECT_FALSE(style & WS_CHILD);
+        EXPECT_EQ(style & WS_CAPTION, 0) << "no caption bar, no close box";
+        EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+        EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << "no taskbar button";
+        EXPECT_FALSE(exStyle & WS_EX_APPWINDOW) << "no taskbar button";
+        EXPECT_EQ(::GetWindow(d.Screen(), GW_OWNER), nullptr);
+    });
+}
+
+TEST_F(RestScreenTest, PaintsTheWholeBackgroundBlack) {
+    RunRest([](CRestDriver& d) {
+        ASSERT_TRUE(WaitForControlsInPlace(d));
+        ASSERT_TRUE(d.Sync());
+        // Every fourth pixel in both directions, around the three controls and between the
+        // display and the button.
+        const RECT rcAbove{0, 0, 800, 288}, rcBelow{0, 312, 800, 600};
+        const RECT rcLeft{0, 288, 292, 312}, rcRight{640, 288, 800, 312};
+        const RECT rcGap{432, 288, 533, 312};
+        for (const RECT& rc : {rcAbove, rcBelow, rcLeft, rcRight, rcGap}) {
+            const CPixelCount count = CountPixels(d.Screen(), rc, 4);
+            EXPECT_GT(count.nBlack, 0) << RectText(rc);
+            EXPECT_EQ(count.nWhite + count.nOther, 0) << RectText(rc);
+        }
+        // The corners themselves.
+        HDC hdc = ::GetDC(d.Screen());
+        for (POINT pt : {POINT{0, 0}, POINT{799, 0}, POINT{0, 599}, POINT{799, 599}})
+            EXPECT_EQ(::GetPixel(hdc, pt.x, pt.y), RGB(0, 0, 0)) << pt.x << ", " << pt.y;
+        ::ReleaseDC(d.Screen(), hdc);
+    });
+}
+
+TEST_F(RestScreenTest, ControlsStandInOneRowAboveTheMiddle) {
+    RunRest([](CRestDriver& d) {
+        // Positions are set when the controls paint; wait for that, then compare each.
+        WaitForControlsInPlace(d);
+        for (const CControlPlace& place : kControlPlaces) {
+            HWND hCtrl = d.Control(place.pszClass);
+            ASSERT_NE(hCtrl, nullptr) << place.pszClass;
+            EXPECT_EQ(RectText(RectIn(hCtrl, d.Screen())), RectText(place.rc)) << place.pszClass;
+            EXPECT_TRUE(::IsWindowVisible(hCtrl)) << place.pszClass;
+        }
+        EXPECT_EQ(::GetDlgCtrlID(d.Control("Edit")), 1011);
+        EXPECT_EQ(::GetDlgCtrlID(d.Control("Button")), IDOK);
+        EXPECT_EQ(WindowText(d.Control("Button")),
+                  "\xB5\xE3\xBB\xF7\xBC\xCC\xD0\xF8\xB9\xA4\xD7\xF7")
+            << "点击继续工作";
+    });
+}
+
+// What the user sees, painted by the rest screen alone: no repaint is forced.
+TEST_F(RestScreenTest, LabelAndDisplayShowWhiteTextOnBlack) {
+    RunRest([](CRestDriver& d) {
+        d.Tick();
+        ASSERT_TRUE(WaitForControlsInPlace(d));
+        for (const char* pszClass : {"Static", "Edit"}) {
+            HWND hCtrl = d.Control(pszClass);
+            RECT rc{};
+            ::GetClientRect(hCtrl, &rc);
+            CPixelCount count;
+            WaitUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
+            EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
+            EXPECT_GT(count.nBlack, count.nWhite) << pszClass << ": on black";
+            EXPECT_EQ(count.nOther, 0) << pszClass << ": white and black only";
+        }
+    });
+}
+
+TEST_F(RestScreenTest, OnlyTheThreeControlsGetWhiteOnBlackColours) {
+    RunRest([](CRestDriver& d) {
+        ASSERT_TRUE(WaitForControlsInPlace(d));
+        HWND hScreen = d.Screen();
+        HWND hLabel = d.Control("Static"), hDisplay = d.Control("Edit");
+        HWND hButton = d.Control("Button");
+        // A fourth child with an id of its own, made on the rest screen's thread.
+        HWND hOther = nullptr;
+        ASSERT_TRUE(d.OnUiThread([&] {
+            hOther = ::CreateWindowExA(0, "Static", "x", WS_CHILD, 10, 20, 30, 40, hScreen,
+                                       reinterpret_cast<HMENU>(4242), nullptr, nullptr);
+        }));
+        ASSERT_NE(hOther, nullptr);
+
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        struct {
+            HWND hCtrl;
+            UINT nMsg;
+            bool bRestColours;
+        } const cases[] = {
+            {hLabel, WM_CTLCOLORSTATIC, true},
+            {hDisplay, WM_CTLCOLORSTATIC, true},
+            {hButton, WM_CTLCOLORBTN, true},
+            {hOther, WM_CTLCOLORSTATIC, false},
+        };
+        for (const auto& c : cases) {
+            ::SetTextColor(hdc, RGB(1, 2, 3));
+            ::SetBkColor(hdc, RGB(4, 5, 6));
+            const auto hbr = reinterpret_cast<HBRUSH>(::SendMessageA(
+                hScreen, c.nMsg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(c.hCtrl)));
+            const int nId = ::GetDlgCtrlID(c.hCtrl);
+            if (c.bRestColours) {
+                EXPECT_EQ(hbr, g_hbrRestControls) << nId;
+                EXPECT_EQ(::GetTextColor(hdc), RGB(255, 255, 255)) << nId;
+                EXPECT_EQ(::GetBkColor(hdc), RGB(0, 0, 0)) << nId;
+            } else {
+                EXPECT_NE(hbr, g_hbrRestControls) << nId;
+                EXPECT_NE(::GetTextColor(hdc), RGB(255, 255, 255)) << nId;
+                EXPECT_EQ(RectText(RectIn(hOther, hScreen)), "{10, 20, 40, 60}") << "not moved";
+            }
+        }
+        ::DeleteDC(hdc);
+        d.OnUiThread([hOther] { ::DestroyWindow(hOther); });
+        EXPECT_NE(g_hbrRestControls, nullptr);
+    });
+}
+
+TEST_F(RestScreenTest, AsksForTheOneSecondRestTimer) {
+    RunRest([this](CRestDriver& d) {
+        const std::vector<CTimerRequest> requests = m_timer.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].hWnd, d.Screen());
+        EXPECT_EQ(requests[0].nIDEvent, 1u);
+        EXPECT_EQ(requests[0].nElapse, 1000u);
+        EXPECT_EQ(requests[0].pfnTimer, nullptr);
+    });
+}
+
+TEST_F(RestScreenTest, ElapsedDisplayIsEmptyUntilTheFirstTick) {
+    RunRest([](CRestDriver& d) {
+        EXPECT_EQ(d.Elapsed(), "");
+        d.Tick();
+        EXPECT_EQ(d.Elapsed(), "00\xCA\xB1"
+                               "00\xB7\xD6"
+                               "01\xC3\xEB"); // 00时00分01秒
+    });
+}
+
+TEST_F(RestScreenTest, ElapsedDisplayCountsTheTicks) {
+    struct {
+        int nTicks;
+        std::string strShown;
+    } const steps[] = {
+        {1, ElapsedBytes(0, 0, 1)},  {59, ElapsedBytes(0, 0, 59)},  {60, ElapsedBytes(0, 1, 0)},
+        {61, ElapsedBytes(0, 1, 1)}, {599, ElapsedBytes(0, 9, 59)}, {600, ElapsedBytes(0, 10, 0)},
+    };
+    RunRest([&](CRestDriver& d) {
+        int nTicks = 0;
+        for (const auto& step : steps) {
+            d.Tick(step.nTicks - nTicks);
+            nTicks = step.nTicks;
+            EXPECT_EQ(d.Elapsed(), step.strShown) << "after tick " << nTicks;
+        }
+    });
+}
+
+// A click before the minimum, after a number of ticks.
+class RestScreenEarlyClick : public RestScreenTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RestScreenEarlyClick, ShowsTheReminderAndKeepsTheCount) {
+    const int nTicks = GetParam();
+    RunRest([nTicks](CRestDriver& d) {
+        d.Tick(nTicks);
+        ASSERT_TRUE(ClickAndExpectReminder(d));
+        EXPECT_EQ(d.Elapsed(), nTicks ? ElapsedBytes(0, 0, nTicks) : "");
+        d.Tick();
+        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, (nTicks + 1) / 60, (nTicks + 1) % 60))
+            << "the count was not touched";
+        ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(d.WaitForEnd());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenEarlyClick, testing::Values(0, 1, 30, 59));
+
+TEST_F(RestScreenTest, TicksGoOnWhileTheReminderIsOpen) {
+    RunRest([](CRestDriver& d) {
+        d.Tick(10);
+        d.ClickContinue();
+        HWND hBox = d.WaitForMessageBox();
+        ASSERT_NE(hBox, nullptr);
+        d.Tick(30); // dispatched by the message box's own loop
+        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 40));
+        EXPECT_TRUE(::IsWindow(hBox));
+        EXPECT_TRUE(d.DismissMessageBox(hBox));
+        EXPECT_TRUE(d.Sync());
+        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 40));
+        EXPECT_FALSE(d.HasEnded());
+        ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+TEST_F(RestScreenTest, ClickAtTheMinimumEndsTheRestWithIdOk) {
+    const INT_PTR nResult = RunRest([](CRestDriver& d) {
+        d.Tick(59);
+        ASSERT_TRUE(ClickAndExpectReminder(d));
+        d.Tick();
+        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(d.WaitForEnd()) << "still up after 60 ticks";
+        EXPECT_EQ(d.FindMessageBox(), nullptr);
+    });
+    EXPECT_EQ(nResult, IDOK);
+}
+
+class RestScreenLateClick : public RestScreenTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RestScreenLateClick, EndsTheRestWithIdOk) {
+    const int nTicks = GetParam();
+    const INT_PTR nResult = RunRest([nTicks](CRestDriver& d) {
+        d.Tick(nTicks);
+        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(d.WaitForEnd());
+        EXPECT_EQ(d.FindMessageBox(), nullptr);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenLateClick, testing::Values(60, 61, 600));
+
+TEST_F(RestScreenTest, SecondRestStartsAfreshAndReusesTheBrush) {
+    auto oneRest = [](int nTicks) {
+        return RunRest([nTicks](CRestDriver& d) {
+            EXPECT_EQ(d.Elapsed(), "") << "a new rest starts empty";
+            d.Tick();
+            EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 1)) << "and from zero";
+            d.Tick(nTicks - 1);
+            EXPECT_TRUE(WaitForControlsInPlace(d)) << "the controls have painted";
+            ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+            EXPECT_TRUE(d.WaitForEnd());
+        });
+    };
+    EXPECT_EQ(oneRest(75), IDOK);
+    const HBRUSH hbrFirst = g_hbrRestControls;
+    ASSERT_NE(hbrFirst, nullptr);
+
+    EXPECT_EQ(oneRest(60), IDOK);
+    EXPECT_EQ(g_hbrRestControls, hbrFirst);
+    EXPECT_EQ(::GetObjectType(hbrFirst), static_cast<DWORD>(OBJ_BRUSH)) << "still a live brush";
+    LOGBRUSH lb{};
+    ASSERT_EQ(::GetObjectA(hbrFirst, sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
+    EXPECT_EQ(lb.lbColor, RGB(0, 0, 0));
+}
+
+// With a working timer only the ticks count, however far the clock has moved.
+TEST_F(RestScreenTest, WithAWorkingTimerTheClockDoesNotCount) {
+    CFakeClock clock;
+    ASSERT_TRUE(clock.IsActive()) << "the program does not import GetTickCount64";
+    const INT_PTR nResult = RunRest([&clock](CRestDriver& d) {
+        clock.SetElapsed(3600 * 1000);
+        ASSERT_TRUE(ClickAndExpectReminder(d));
+        d.Tick(59);
+        ASSERT_TRUE(ClickAndExpectReminder(d));
+        d.Tick();
+        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(d.WaitForEnd());
+    });
+    EXPECT_EQ(nResult, IDOK);
+}
+
+// Without a timer the rest screen lets the user go by the clock, silently.
+TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
+    ::SetCursorPos(799, 599);
+    CTimerFault timer(CTimerFault::Kind::Failing);
+    CFakeClock clock;
+    ASSERT_TRUE(timer.IsActive());
+    ASSERT_TRUE(clock.IsActive()) << "the program does not import GetTickCount64";
+    const INT_PTR nResult = RunRest([&](CRestDriver& d) {
+        ASSERT_EQ(timer.Requests().size(), 1u) << "SetTimer was asked and failed";
+        struct {
+            ULONGLONG ullMs;
+            bool bMayGo;
+        } const steps[] = {{0, false}, {1000, false}, {59999, false}, {60000, true}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << "clock at +" << step.ullMs << " ms");
+            clock.SetElapsed(step.ullMs);
+            if (!step.bMayGo) {
+                ASSERT_TRUE(ClickAndExpectReminder(d));
+                EXPECT_EQ(d.Elapsed(), "") << "no ticks without a timer";
+                continue;
+            }
+            ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+            HWND hBox = nullptr;
+            WaitUntil([&] { return d.HasEnded() || (hBox = d.FindMessageBox()) != nullptr; });
+            EXPECT_EQ(hBox, nullptr) << "closes silently, without a message box";
+            if (hBox)
+                d.DismissMessageBox(hBox);
+            EXPECT_TRUE(d.WaitForEnd());
+        }
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
+}
+
+// The real timer, untouched: the first second shows after about a second.
+TEST(RestScreenRealTimer, ShowsTheFirstSecondAfterASecond) {
+    ::SetCursorPos(799, 599);
+    RunRest([](CRestDriver& d) {
+        const DWORD dwStart = ::GetTickCount();
+        EXPECT_TRUE(WaitUntil([&] { return !d.Elapsed().empty(); }, 5000));
+        const DWORD dwWaited = ::GetTickCount() - dwStart;
+        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 1));
+        EXPECT_GE(dwWaited, 500u) << "a tick is a second, not at once";
+        ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "RestRun.h"
+
+#include "MaskDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The function a driver hands to the user-interface thread, and whether it has run.
+struct CUiCall {
+    std::function<void()> fn;
+    std::atomic<bool> bDone{false};
+};
+
+const UINT g_msgUiCall = ::RegisterWindowMessageA("SomnavelTest.UiCall");
+
+// A message hook of the user-interface thread: it sees every message the thread takes from
+// its queue, in whatever loop (the rest screen's, a message box's, the pump after the run).
+LRESULT CALLBACK UiCallHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    auto* pMsg = reinterpret_cast<MSG*>(lParam);
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == g_msgUiCall) {
+        auto* pCall = reinterpret_cast<std::shared_ptr<CUiCall>*>(pMsg->lParam);
+        (*pCall)->fn();
+        (*pCall)->bDone = true;
+        delete pCall;
+        pMsg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+struct CFindWindow {
+    HWND hOwner;
+    HWND hFound;
+};
+
+// The thread's visible dialog owned by hOwner (null: the rest screen, which has no owner).
+HWND FindDialog(DWORD dwThread, HWND hOwner) {
+    CFindWindow find{hOwner, nullptr};
+    ::EnumThreadWindows(
+        dwThread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pFind = reinterpret_cast<CFindWindow*>(lParam);
+            if (ClassName(hWnd) == "#32770" && ::IsWindowVisible(hWnd) &&
+                ::GetWindow(hWnd, GW_OWNER) == pFind->hOwner) {
+                pFind->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.hFound;
+}
+
+struct CFindChild {
+    const char* pszClass;
+    HWND hFound;
+};
+
+HWND FindChild(HWND hParent, const char* pszClass) {
+    CFindChild find{pszClass, nullptr};
+    ::EnumChildWindows(
+        hParent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pFind = reinterpret_cast<CFindChild*>(lParam);
+            if (_stricmp(ClassName(hWnd).c_str(), pFind->pszClass) == 0) {
+                pFind->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.hFound;
+}
+
+// Brings a run that the script left open (it had seen enough, or an assertion failed) to an
+// end: a cancel first, then destruction.
+void EndLeftoverRun(CRestDriver& driver) {
+    if (driver.WaitForEnd(0) || !driver.Screen())
+        return;
+    if (HWND hBox = driver.FindMessageBox())
+        driver.DismissMessageBox(hBox);
+    ::PostMessageA(driver.Screen(), WM_COMMAND, IDCANCEL, 0);
+    if (driver.WaitForEnd())
+        return;
+    HWND hScreen = driver.Screen();
+    driver.OnUiThread([hScreen] { ::DestroyWindow(hScreen); });
+    if (!driver.WaitForEnd())
+        ADD_FAILURE() << "the rest screen could not be ended; the test program will hang";
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs) {
+    // GetTickCount, not GetTickCount64: a test may have replaced the latter with its own clock.
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        if (pred())
+            return true;
+        if (::GetTickCount() - dwStart >= dwMs)
+            return false;
+        ::Sleep(2);
+    }
+}
+
+std::string WindowText(HWND hWnd) {
+    char sz[512] = "";
+    ::GetWindowTextA(hWnd, sz, sizeof sz);
+    return sz;
+}
+
+std::string ClassName(HWND hWnd) {
+    char sz[64] = "";
+    ::GetClassNameA(hWnd, sz, sizeof sz);
+    return sz;
+}
+
+RECT RectIn(HWND hWnd, HWND hReference) {
+    RECT rc{};
+    ::GetWindowRect(hWnd, &rc);
+    ::MapWindowPoints(nullptr, hReference, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+std::string ElapsedBytes(int nHours, int nMinutes, int nSeconds) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%02d\xCA\xB1%02d\xB7\xD6%02d\xC3\xEB", nHours, nMinutes,
+                  nSeconds);
+    return sz;
+}
+
+HWND CRestDriver::Control(const char* pszClass) const {
+    return FindChild(m_hScreen, pszClass);
+}
+
+bool CRestDriver::OnUiThread(const std::function<void()>& fn, DWORD dwMs) {
+    auto call = std::make_shared<CUiCall>();
+    call->fn = fn;
+    // The hook owns the extra reference once the message is posted; a call that never runs
+    // (a thread that stopped pumping) leaks it rather than leaving it dangling.
+    auto* pRef = new std::shared_ptr<CUiCall>(call);
+    if (!::PostThreadMessageA(m_dwUiThread, g_msgUiCall, 0, reinterpret_cast<LPARAM>(pRef))) {
+        delete pRef;
+        return false;
+    }
+    return WaitUntil([&] { return call->bDone.load(); }, dwMs);
+}
+
+void CRestDriver::Tick(int n) {
+    for (int i = 0; i < n; ++i)
+        ::PostMessageA(m_hScreen, WM_TIMER, 1, 0);
+    // Each tick rewrites the display, a few milliseconds under Wine.
+    EXPECT_TRUE(OnUiThread([] {}, 5000 + 20 * static_cast<DWORD>(n)));
+}
+
+void CRestDriver::ClickContinue() {
+    ::PostMessageA(::GetDlgItem(m_hScreen, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Sync());
+}
+
+std::string CRestDriver::Elapsed() const {
+    return WindowText(::GetDlgItem(m_hScreen, 1011));
+}
+
+HWND CRestDriver::FindMessageBox() const {
+    return m_hScreen ? FindDialog(m_dwUiThread, m_hScreen) : nullptr;
+}
+
+HWND CRestDriver::WaitForMessageBox(DWORD dwMs) const {
+    HWND hBox = nullptr;
+    WaitUntil([&] { return (hBox = FindMessageBox()) != nullptr; }, dwMs);
+    return hBox;
+}
+
+bool CRestDriver::DismissMessageBox(HWND hBox) const {
+    ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !::IsWindow(hBox); });
+}
+
+bool CRestDriver::WaitForEnd(DWORD dwMs) const {
+    return WaitUntil([&] { return m_bEnded.load(); }, dwMs);
+}
+
+INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
+    CRestDriver driver;
+    driver.m_dwUiThread = ::GetCurrentThreadId();
+    HHOOK hCallHook = ::SetWindowsHookExA(WH_GETMESSAGE, UiCallHook, nullptr, driver.m_dwUiThread);
+    EXPECT_NE(hCallHook, nullptr);
+    HANDLE hScriptDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+    std::thread thread([&] {
+        const bool bFound = WaitUntil(
+            [&] {
+                driver.m_hScreen = FindDialog(driver.m_dwUiThread, nullptr);
+                return driver.m_hScreen || driver.m_bEnded;
+            },
+            10000);
+        if (bFound && driver.m_hScreen && driver.Sync()) {
+            script(driver);
+        } else {
+            ADD_FAILURE() << "no rest screen appeared";
+        }
+        EndLeftoverRun(driver);
+        ::SetEvent(hScriptDone);
+    });
+
+    {
+        MaskDlg dlg;
+        driver.m_nResult = dlg.DoModal();
+    }
+    driver.m_bEnded = true;
+
+    while (::MsgWaitForMultipleObjects(1, &hScriptDone, FALSE, INFINITE, QS_ALLINPUT) !=
+           WAIT_OBJECT_0) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    thread.join();
+    ::CloseHandle(hScriptDone);
+    ::UnhookWindowsHookEx(hCallHook);
+    return driver.m_nResult;
+}
