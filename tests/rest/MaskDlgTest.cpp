@@ -112,6 +112,26 @@ TEST_F(RestScreenTest, LabelAndDisplayShowWhiteTextOnBlack) {
     });
 }
 
+// The continue button has to be seen to be clicked. A push button keeps its own colours
+// (face and text), so anything but black where it stands will do.
+TEST_F(RestScreenTest, ContinueButtonShowsWhereItStands) {
+    RunRest([](CRestDriver& d) {
+        ASSERT_TRUE(WaitForControlsInPlace(d));
+        HWND hButton = d.Control("Button");
+        RECT rc{};
+        ::GetClientRect(hButton, &rc);
+        CPixelCount count;
+        const bool bSeen = WaitUntil(
+            [&] {
+                count = CountPixels(hButton, rc);
+                return count.nWhite + count.nOther > 0;
+            },
+            2000);
+        EXPECT_TRUE(bSeen) << "the continue button is all black: " << count.nBlack << " of "
+                           << rc.right * rc.bottom << " pixels";
+    });
+}
+
 TEST_F(RestScreenTest, OnlyTheThreeControlsGetWhiteOnBlackColours) {
     RunRest([](CRestDriver& d) {
         ASSERT_TRUE(WaitForControlsInPlace(d));
