@@ -1,0 +1,157 @@
+#include "AppProcess.h"
+
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <commctrl.h>
+
+namespace {
+
+std::string ExePath() {
+    std::string strPath = "Z:" SOMNAVEL_EXE_PATH;
+    for (char& c : strPath)
+        if (c == '/')
+            c = '\\';
+    return strPath;
+}
+
+HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
+    for (HWND hWnd : FindTopLevelWindows(nProcessId, "#32770"))
+        if (::GetDlgItem(hWnd, nChildId))
+            return hWnd;
+    return nullptr;
+}
+
+const UINT TRAY_CALLBACK_MESSAGE = WM_USER + 1;
+
+} // namespace
+
+bool CAppProcess::Start(const std::string& strArguments) {
+    m_strCommandLine = "\"" + ExePath() + "\"";
+    if (!strArguments.empty())
+        m_strCommandLine += " " + strArguments;
+    std::string strMutable = m_strCommandLine;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!::CreateProcessA(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &m_pi))
+        return false;
+    return WaitUntil([this] { return FindWindows() || !IsRunning(); }, 20000) && m_hMain;
+}
+
+bool CAppProcess::FindWindows() {
+    m_hMain = FindOwnedDialog(m_pi.dwProcessId, IDC_TAB);
+    if (!m_hMain || !::IsWindowVisible(m_hMain))
+        return false;
+    m_hTab = ::GetDlgItem(m_hMain, IDC_TAB);
+    for (HWND hPage : FindChildWindows(m_hMain, "#32770")) {
+        if (::GetDlgItem(hPage, IDC_AUTOSTART))
+            m_hPage[PAGE_BASIC] = hPage;
+        else if (::GetDlgItem(hPage, IDC_COUNTDOWN))
+            m_hPage[PAGE_REST] = hPage;
+        else
+            m_hPage[PAGE_ABOUT] = hPage;
+    }
+    return true;
+}
+
+bool CAppProcess::IsRunning() const {
+    return m_pi.hProcess && ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool CAppProcess::WaitForExit(DWORD nTimeoutMs) {
+    return !m_pi.hProcess || WaitUntil([this] { return !IsRunning(); }, nTimeoutMs);
+}
+
+void CAppProcess::End() {
+    if (!m_pi.hProcess)
+        return;
+    if (IsRunning()) {
+        // Close whatever is open on top of the main window first, then the main window.
+        if (HWND hRest = RestScreen()) {
+            if (HWND hBox = MessageBoxOf(hRest))
+                PostCommand(hBox, IDOK);
+            PostCommand(hRest, IDCANCEL);
+        }
+        if (m_hMain)
+            PostCommand(m_hMain, IDCANCEL);
+        if (!WaitForExit(5000)) {
+            ::TerminateProcess(m_pi.hProcess, 1);
+            ::WaitForSingleObject(m_pi.hProcess, 5000);
+        }
+    }
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+    m_pi = PROCESS_INFORMATION{};
+}
+
+HWND CAppProcess::RestScreen() const {
+    return FindOwnedDialog(m_pi.dwProcessId, IDC_REST_ELAPSED);
+}
+
+HWND CAppProcess::MessageBoxOf(HWND hOwner) const {
+    for (HWND hWnd : FindTopLevelWindows(m_pi.dwProcessId, "#32770"))
+        if (::GetWindow(hWnd, GW_OWNER) == hOwner)
+            return hWnd;
+    return nullptr;
+}
+
+std::string CAppProcess::Caption() const {
+    return ReadText(m_hMain);
+}
+
+std::string CAppProcess::CountdownText() const {
+    return ReadText(PageControl(PAGE_REST, IDC_COUNTDOWN));
+}
+
+void CAppProcess::SelectTab(int nItem) const {
+    ::SendMessageA(m_hTab, TCM_SETCURFOCUS, static_cast<WPARAM>(nItem), 0);
+}
+
+int CAppProcess::SelectedTab() const {
+    return static_cast<int>(::SendMessageA(m_hTab, TCM_GETCURSEL, 0, 0));
+}
+
+bool CAppProcess::BringToFront() const {
+    ::SetForegroundWindow(m_hMain);
+    return WaitUntil([this] { return ::GetForegroundWindow() == m_hMain; }, 2000);
+}
+
+bool CAppProcess::FocusControl(HWND hControl) const {
+    if (!BringToFront())
+        return false;
+    ::SendMessageA(m_hMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hControl), TRUE);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(m_pi.dwThreadId, &info) && info.hwndFocus == hControl;
+}
+
+bool CAppProcess::HideByOk() const {
+    ::SendMessageA(MainControl(IDOK), BM_CLICK, 0, 0);
+    return !::IsWindowVisible(m_hMain);
+}
+
+void CAppProcess::PostTimer(UINT_PTR nId) const {
+    ::PostMessageA(m_hMain, WM_TIMER, nId, 0);
+}
+
+void CAppProcess::PostTrayNotify(UINT nMouseMessage) const {
+    ::PostMessageA(m_hMain, TRAY_CALLBACK_MESSAGE, 1, nMouseMessage);
+}
+
+void CAppProcess::PostCommand(HWND hWnd, int nId) const {
+    ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0);
+}
+
+bool CAppProcess::Flush() const {
+    static WPARAM s_nMarker = 0x40000;
+    const WPARAM nMarker = ++s_nMarker;
+    HWND hMarker = PageControl(PAGE_REST, IDC_REST_MINUTES);
+    if (!hMarker || !::PostMessageA(hMarker, EM_LIMITTEXT, nMarker, 0))
+        return false;
+    return WaitUntil([hMarker, nMarker] {
+        DWORD_PTR nLimit = 0;
+        ::SendMessageTimeoutA(hMarker, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 1000, &nLimit);
+        return nLimit == nMarker;
+    });
+}

@@ -1,0 +1,78 @@
+// One running Somnavel.exe, started by the test and ended by it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
+
+class CAppProcess {
+public:
+    CAppProcess() = default;
+    ~CAppProcess() { End(); }
+    CAppProcess(const CAppProcess&) = delete;
+    CAppProcess& operator=(const CAppProcess&) = delete;
+
+    // Runs "<path of Somnavel.exe>" followed by strArguments and waits until the main window
+    // shows. False if it does not.
+    bool Start(const std::string& strArguments = "");
+    bool IsRunning() const;
+    bool WaitForExit(DWORD nTimeoutMs = 10000);
+    // Ends a program that still runs: through its own exit path, TerminateProcess as a last
+    // resort (which would leave its tray icon behind in the shared Wine session).
+    void End();
+
+    // The command line exactly as given to CreateProcessA.
+    const std::string& CommandLine() const { return m_strCommandLine; }
+    DWORD ProcessId() const { return m_pi.dwProcessId; }
+    HWND MainWindow() const { return m_hMain; }
+    HWND Tab() const { return m_hTab; }
+    HWND Page(AppPage ePage) const { return m_hPage[ePage]; }
+    HWND PageControl(AppPage ePage, int nId) const { return ::GetDlgItem(m_hPage[ePage], nId); }
+    HWND MainControl(int nId) const { return ::GetDlgItem(m_hMain, nId); }
+    // The rest screen shown now, or null.
+    HWND RestScreen() const;
+    // A message box owned by hOwner, or null.
+    HWND MessageBoxOf(HWND hOwner) const;
+
+    std::string Caption() const;
+    // The countdown display of the rest page.
+    std::string CountdownText() const;
+
+    // Selects tab item nItem (-1: none) as a click on a tab would: TCM_SETCURFOCUS makes the tab
+    // control send TCN_SELCHANGE to the main window itself. (A WM_NOTIFY from the test would not
+    // arrive: Wine does not carry it across processes.)
+    void SelectTab(int nItem) const;
+    int SelectedTab() const;
+
+    // Makes the main window the foreground window, so that keys go to it.
+    bool BringToFront() const;
+    // Gives the keyboard focus to a control of the main window or of a page, as tabbing to it
+    // would (WM_NEXTDLGCTL), with the main window in front.
+    bool FocusControl(HWND hControl) const;
+    // Clicks "确定(&O)"; true if the window is hidden afterwards.
+    bool HideByOk() const;
+
+    void PostTimer(UINT_PTR nId) const;
+    void PostTick() const { PostTimer(1); }
+    void PostBlink() const { PostTimer(2); }
+    // The shell's callback for a mouse message over the tray icon.
+    void PostTrayNotify(UINT nMouseMessage) const;
+    void PostCommand(HWND hWnd, int nId) const;
+
+    // Returns once every message posted to the program so far has been handled. A SendMessage
+    // round trip would not do: a thread takes sent messages before posted ones. So this posts a
+    // harmless marker (a new text limit for the read-only rest-minutes box, far above any text
+    // it holds) behind them and waits until the limit has changed.
+    bool Flush() const;
+
+private:
+    bool FindWindows();
+
+    std::string m_strCommandLine;
+    PROCESS_INFORMATION m_pi{};
+    HWND m_hMain = nullptr;
+    HWND m_hTab = nullptr;
+    HWND m_hPage[3] = {};
+};

@@ -1,0 +1,64 @@
+#include "AppTest.h"
+
+#include "Input.h"
+#include "WindowQuery.h"
+
+const std::string TITLE = "Somnavel - 电脑必备软件";
+const std::string TEMPLATE_CAPTION = "Somnavel - 程序员必备软件";
+
+std::string TitleWith(const std::string& strCountdown) {
+    return TITLE + " \n休息时间倒计时[" + strCountdown + "]";
+}
+
+void AppTest::SetUp() {
+    ParkPointer();
+    m_nIconsBefore = CountTrayIcons();
+}
+
+void AppTest::TearDown() {
+    m_app.End();
+    EXPECT_EQ("", m_observer.LayoutError())
+        << "The tray observer depends on Wine 8's private WM_COPYDATA layout of "
+           "Shell_NotifyIcon, and a record did not match it.";
+}
+
+bool AppTest::Start(CAppProcess& app, const std::string& strArguments) {
+    if (!app.Start(strArguments))
+        return false;
+    const HWND hMain = app.MainWindow();
+    return WaitUntil([this, hMain] { return !RecordsOf(hMain).empty(); });
+}
+
+std::vector<TrayRecord> AppTest::RecordsOf(HWND hWnd, size_t nFrom) const {
+    std::vector<TrayRecord> vecOwn;
+    for (const TrayRecord& record : m_observer.RecordsFrom(nFrom))
+        if (record.hWnd == hWnd)
+            vecOwn.push_back(record);
+    return vecOwn;
+}
+
+ULONGLONG AppTest::WaitForRecord(const CAppProcess& app,
+                                 const std::function<bool(const TrayRecord&)>& fnIs) {
+    size_t nNext = m_observer.Count();
+    ULONGLONG nTime = 0;
+    WaitUntil(
+        [&] {
+            for (const TrayRecord& record : m_observer.RecordsFrom(nNext)) {
+                ++nNext;
+                if (record.hWnd == app.MainWindow() && fnIs(record)) {
+                    nTime = record.nTimeMs;
+                    return true;
+                }
+            }
+            return false;
+        },
+        3000);
+    // The tray call comes in the middle of the tick's handling; let it finish.
+    if (nTime != 0 && !app.Flush())
+        return 0;
+    return nTime;
+}
+
+bool AppTest::StillQuiet(ULONGLONG nTickMs) {
+    return ::GetTickCount64() - nTickMs < 700;
+}

@@ -1,0 +1,68 @@
+// What the program shows as soon as it has started.
+#include "AppTest.h"
+#include "RemoteMemory.h"
+#include "TrayObserver.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// A page's place in the main window's client area.
+RECT ClientRectOf(HWND hPage, HWND hMain) {
+    RECT rc{};
+    ::GetWindowRect(hPage, &rc);
+    ::MapWindowPoints(nullptr, hMain, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+} // namespace
+
+TEST_F(AppTest, StartShowsTheTitleAloneAndAnEmptyCountdown) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(1u, Records().size()) << "the first tick came before the test could look";
+
+    const std::string strCaption = m_app.Caption();
+    EXPECT_EQ(HexBytes(TITLE), HexBytes(strCaption));
+    EXPECT_NE(TEMPLATE_CAPTION, strCaption);
+    EXPECT_EQ("", m_app.CountdownText());
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+}
+
+TEST_F(AppTest, StartShowsTheBasicPageOverTheTabs) {
+    ASSERT_TRUE(Start());
+    const HWND hTab = m_app.Tab();
+    ASSERT_EQ(3, ::SendMessageA(hTab, TCM_GETITEMCOUNT, 0, 0));
+    const char* const TAB_TEXTS[] = {"基本设置", "休息设置", "关于软件"};
+    for (int nItem = 0; nItem < 3; ++nItem)
+        EXPECT_EQ(HexBytes(TAB_TEXTS[nItem]),
+                  HexBytes(ReadTabItemText(m_app.ProcessId(), hTab, nItem)))
+            << "tab item " << nItem;
+    EXPECT_EQ(0, ::SendMessageA(hTab, TCM_GETCURSEL, 0, 0));
+
+    ASSERT_TRUE(m_app.Page(PAGE_BASIC) && m_app.Page(PAGE_REST) && m_app.Page(PAGE_ABOUT));
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_BASIC)));
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_ABOUT)));
+    for (AppPage ePage : {PAGE_BASIC, PAGE_REST, PAGE_ABOUT}) {
+        const RECT rc = ClientRectOf(m_app.Page(ePage), m_app.MainWindow());
+        EXPECT_EQ(15, rc.left) << "page " << ePage;
+        EXPECT_EQ(35, rc.top) << "page " << ePage;
+        EXPECT_EQ(450, rc.right - rc.left) << "page " << ePage;
+        EXPECT_EQ(220, rc.bottom - rc.top) << "page " << ePage;
+    }
+}
+
+TEST_F(AppTest, StartAddsTheTrayIconWithTheTitleAsTooltip) {
+    ASSERT_TRUE(Start());
+    const TrayRecord add = Records().front();
+    EXPECT_EQ(static_cast<DWORD>(NIM_ADD), add.nMessage);
+    EXPECT_EQ(1u, add.nId);
+    EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.nFlags);
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 1), add.nCallbackMessage);
+    EXPECT_EQ(HexBytes(TITLE), HexBytes(add.strTip));
+    EXPECT_LE(0, add.nIcon) << "the icon is added with the program icon";
+    EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
+}

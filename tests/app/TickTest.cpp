@@ -1,0 +1,115 @@
+// The one-second tick as the program's timer delivers it, and the texts it writes.
+#include "AppTest.h"
+#include "Input.h"
+#include "WindowQuery.h"
+
+#include <functional>
+
+namespace {
+
+void PostTicks(const CAppProcess& app, int nTicks) {
+    for (int n = 0; n < nTicks; ++n)
+        app.PostTick();
+}
+
+struct InputCase {
+    const char* pszName;
+    std::function<void()> fnGive;
+};
+
+void PrintTo(const InputCase& input, std::ostream* pOut) {
+    *pOut << input.pszName;
+}
+
+} // namespace
+
+TEST_F(AppTest, WithoutInputTicksKeepTheFullPeriod) {
+    ASSERT_TRUE(Start());
+    const size_t nBefore = m_observer.Count();
+    PostTicks(m_app, 5);
+    ASSERT_TRUE(m_app.Flush());
+
+    EXPECT_EQ("01:00:00", m_app.CountdownText());
+    EXPECT_EQ(HexBytes(TitleWith("01:00:00")), HexBytes(m_app.Caption()));
+    const std::vector<TrayRecord> vecTicks = RecordsSince(nBefore);
+    ASSERT_GE(vecTicks.size(), 5u);
+    for (const TrayRecord& record : vecTicks) {
+        EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), record.nMessage);
+        EXPECT_EQ(HexBytes(TitleWith("01:00:00")), HexBytes(record.strTip));
+    }
+}
+
+class OneInputTest : public AppTest, public testing::WithParamInterface<InputCase> {};
+
+// One event gives a credit of three counted seconds, whichever ticks (the test's or the
+// program's own) take them; then the count waits for the next input.
+TEST_P(OneInputTest, LetsExactlyThreeTicksCount) {
+    ASSERT_TRUE(Start());
+    PostTicks(m_app, 2);
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_EQ("01:00:00", m_app.CountdownText()) << "input came from somewhere else";
+
+    GetParam().fnGive();
+    PostTicks(m_app, 4);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ("00:59:57", m_app.CountdownText());
+    PostTicks(m_app, 3);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ("00:59:57", m_app.CountdownText());
+    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(m_app.Caption()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, OneInputTest,
+    testing::Values(InputCase{"MouseMove", [] { SendMouseNudge(); }},
+                    InputCase{"KeyDown", [] { SendKeyEvent(VK_SHIFT, false); }},
+                    InputCase{"KeyUp", [] { SendKeyEvent(VK_SHIFT, true); }}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.pszName; });
+
+// Also: the rest page's display follows while that page is hidden behind the first tab.
+TEST_F(AppTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+    SendMouseNudge();
+    PostTicks(m_app, 4);
+    ASSERT_TRUE(m_app.Flush());
+
+    const std::string strCaption = m_app.Caption();
+    ASSERT_EQ(TITLE.size() + 26, strCaption.size()) << HexBytes(strCaption);
+    EXPECT_EQ(HexBytes(TITLE), HexBytes(strCaption.substr(0, TITLE.size())));
+    EXPECT_EQ("20 0A D0 DD CF A2 CA B1 BC E4 B5 B9 BC C6 CA B1 5B",
+              HexBytes(strCaption.substr(TITLE.size(), 17)));
+    EXPECT_EQ("00:59:57]", strCaption.substr(TITLE.size() + 17));
+    EXPECT_EQ(HexBytes(strCaption), HexBytes(Records().back().strTip));
+    EXPECT_EQ("00:59:57", m_app.CountdownText());
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+
+    m_app.SelectTab(PAGE_REST);
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+    EXPECT_EQ("00:59:57", m_app.CountdownText());
+}
+
+// An expiry of a timer the program does not own changes nothing: no count, no tray call, no
+// text. Checked within the second after one of the program's own ticks, when no other tick can
+// come.
+TEST_F(AppTest, UnknownTimerIdChangesNothing) {
+    ASSERT_TRUE(Start());
+    const ULONGLONG nTick = WaitForRealTick();
+    ASSERT_NE(0u, nTick);
+    SendMouseNudge();
+    const size_t nBefore = m_observer.Count();
+    const std::string strCaption = m_app.Caption();
+    for (int n = 0; n < 3; ++n)
+        m_app.PostTimer(7);
+    ASSERT_TRUE(m_app.Flush());
+
+    EXPECT_TRUE(RecordsSince(nBefore).empty());
+    EXPECT_EQ("01:00:00", m_app.CountdownText());
+    EXPECT_EQ(HexBytes(strCaption), HexBytes(m_app.Caption()));
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    // The credit was there all along: a real tick counts it.
+    m_app.PostTick();
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ("00:59:59", m_app.CountdownText());
+    EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the check";
+}

@@ -1,0 +1,132 @@
+#include "TrayMenu.h"
+
+#include "Input.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <thread>
+
+std::vector<DWORD> CaptureScreen(const RECT& rc) {
+    const int nWidth = rc.right - rc.left;
+    const int nHeight = rc.bottom - rc.top;
+    std::vector<DWORD> vecPixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    if (vecPixels.empty())
+        return vecPixels;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, nWidth, nHeight);
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(hMemory, hOld);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    ::GetDIBits(hMemory, hBitmap, 0, static_cast<UINT>(nHeight), vecPixels.data(), &bmi,
+                DIB_RGB_COLORS);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+    return vecPixels;
+}
+
+HWND FindMenuWindow(DWORD nProcessId) {
+    for (HWND hWnd : FindTopLevelWindows(nProcessId, "#32768"))
+        if (::IsWindowVisible(hWnd))
+            return hWnd;
+    return nullptr;
+}
+
+POINT CenterOf(const RECT& rc) {
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+namespace {
+
+bool HasDrawing(const std::vector<DWORD>& vecPixels) {
+    for (DWORD nPixel : vecPixels)
+        if (nPixel != vecPixels.front())
+            return true;
+    return false;
+}
+
+// The menu's picture once it has been drawn: Wine puts a window's drawing on the screen a little
+// later, so a capture counts once it shows something and has stayed the same for a while.
+std::vector<DWORD> SettledCapture(const RECT& rc) {
+    std::vector<DWORD> vecLast;
+    ULONGLONG nSince = 0;
+    WaitUntil(
+        [&] {
+            std::vector<DWORD> vecNow = CaptureScreen(rc);
+            if (vecNow != vecLast || !HasDrawing(vecNow)) {
+                vecLast = vecNow;
+                nSince = ::GetTickCount64();
+            }
+            return ::GetTickCount64() - nSince >= 200;
+        },
+        3000);
+    return vecLast;
+}
+
+void TrackExpectedMenu(HMENU hMenu) {
+    HWND hOwner = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    nullptr, nullptr);
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::TrackPopupMenu(hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, pt.x,
+                     pt.y, 0, hOwner, nullptr);
+    ::DestroyWindow(hOwner);
+}
+
+} // namespace
+
+bool ShowExpectedTrayMenu(MenuPicture& picture) {
+    ParkPointer();
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_SHOW, "显示主窗口(&S)");
+    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_ABOUT, "关于(&A)");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_EXIT, "退出(&x)");
+    std::thread tracker(TrackExpectedMenu, hMenu);
+    HWND hMenuWindow = nullptr;
+    const bool bShown = WaitUntil(
+        [&] { return (hMenuWindow = FindMenuWindow(::GetCurrentProcessId())) != nullptr; }, 3000);
+    if (bShown) {
+        ::GetWindowRect(hMenuWindow, &picture.rcWindow);
+        picture.vecPixels = SettledCapture(picture.rcWindow);
+        picture.vecItems.clear();
+        for (int nPos = 0; nPos < ::GetMenuItemCount(hMenu); ++nPos) {
+            RECT rc{};
+            ::GetMenuItemRect(nullptr, hMenu, static_cast<UINT>(nPos), &rc);
+            picture.vecItems.push_back(rc);
+        }
+    }
+    ::EndMenu();
+    tracker.join();
+    ::DestroyMenu(hMenu);
+    return bShown;
+}
+
+bool MenuLooksLike(HWND hMenuWindow, const MenuPicture& expected) {
+    RECT rc{};
+    ::GetWindowRect(hMenuWindow, &rc);
+    if (!::EqualRect(&rc, &expected.rcWindow))
+        return false;
+    return WaitUntil([&] { return CaptureScreen(rc) == expected.vecPixels; }, 3000);
+}
+
+void ChooseMenuItem(const MenuPicture& expected, int nPosition) {
+    ClickAt(CenterOf(expected.vecItems.at(static_cast<size_t>(nPosition))));
+    ParkPointer();
+}
+
+HWND OpenTrayMenu(const CAppProcess& app) {
+    ParkPointer();
+    app.PostTrayNotify(WM_RBUTTONDOWN);
+    HWND hMenu = nullptr;
+    WaitUntil([&] { return (hMenu = FindMenuWindow(app.ProcessId())) != nullptr; }, 3000);
+    return hMenu;
+}

@@ -1,0 +1,130 @@
+// The tray icon's callback, its menu, and the icon after the shell's restart.
+#include "AppTest.h"
+#include "Input.h"
+#include "TrayMenu.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+namespace {
+
+struct TrayMouseCase {
+    const char* pszName;
+    UINT nMouseMessage;
+    bool bShows;
+};
+
+void PrintTo(const TrayMouseCase& mouse, std::ostream* pOut) {
+    *pOut << mouse.pszName;
+}
+
+} // namespace
+
+class TrayMouseTest : public AppTest, public testing::WithParamInterface<TrayMouseCase> {};
+
+TEST_P(TrayMouseTest, OnlyLeftPressAndDoubleClickShowTheHiddenWindow) {
+    ASSERT_TRUE(Start());
+    m_app.SelectTab(PAGE_REST);
+    RECT rcBefore{};
+    ::GetWindowRect(m_app.MainWindow(), &rcBefore);
+    ASSERT_TRUE(m_app.HideByOk());
+
+    m_app.PostTrayNotify(GetParam().nMouseMessage);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(GetParam().bShows, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
+    EXPECT_EQ(nullptr, FindMenuWindow(m_app.ProcessId()));
+    if (GetParam().bShows) {
+        // Back as it was: same place, same page.
+        RECT rcAfter{};
+        ::GetWindowRect(m_app.MainWindow(), &rcAfter);
+        EXPECT_TRUE(::EqualRect(&rcBefore, &rcAfter));
+        EXPECT_EQ(PAGE_REST, m_app.SelectedTab());
+        EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+        EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_BASIC)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, TrayMouseTest,
+                         testing::Values(TrayMouseCase{"LeftPress", WM_LBUTTONDOWN, true},
+                                         TrayMouseCase{"LeftDoubleClick", WM_LBUTTONDBLCLK, true},
+                                         TrayMouseCase{"LeftRelease", WM_LBUTTONUP, false},
+                                         TrayMouseCase{"RightRelease", WM_RBUTTONUP, false},
+                                         TrayMouseCase{"MiddlePress", WM_MBUTTONDOWN, false},
+                                         TrayMouseCase{"Movement", WM_MOUSEMOVE, false}),
+                         [](const testing::TestParamInfo<TrayMouseCase>& info) {
+                             return info.param.pszName;
+                         });
+
+TEST_F(AppTest, DoubleClickSequenceShowsTheWindowOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_app.HideByOk());
+    for (UINT nMessage : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        m_app.PostTrayNotify(nMessage);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_TRUE(m_app.IsRunning());
+}
+
+TEST_F(AppTest, RightPressOpensTheMenuWithThreeItemsAndASeparator) {
+    ASSERT_TRUE(Start());
+    MenuPicture expected;
+    ASSERT_TRUE(ShowExpectedTrayMenu(expected));
+    ASSERT_EQ(4u, expected.vecItems.size());
+    ASSERT_TRUE(m_app.HideByOk());
+
+    const HWND hMenu = OpenTrayMenu(m_app);
+    ASSERT_NE(nullptr, hMenu) << "no menu on the right press";
+    EXPECT_TRUE(MenuLooksLike(hMenu, expected))
+        << "the menu is not \"显示主窗口(&S)\", \"关于(&A)\", a separator and \"退出(&x)\"";
+
+    ChooseMenuItem(expected, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
+    EXPECT_EQ(nullptr, FindMenuWindow(m_app.ProcessId()));
+    EXPECT_TRUE(m_app.IsRunning());
+}
+
+TEST_F(AppTest, AboutShowsTheHiddenWindowWithTheAboutPage) {
+    ASSERT_TRUE(Start());
+    MenuPicture expected;
+    ASSERT_TRUE(ShowExpectedTrayMenu(expected));
+    m_app.SelectTab(PAGE_REST);
+    ASSERT_TRUE(m_app.HideByOk());
+
+    ASSERT_NE(nullptr, OpenTrayMenu(m_app));
+    ChooseMenuItem(expected, 1);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(PAGE_ABOUT, m_app.SelectedTab());
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_ABOUT)));
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_BASIC)));
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
+}
+
+// When the shell announces a new taskbar, the icon is added again as it stands: the current
+// tooltip and icon, and still one icon in the notification area.
+TEST_F(AppTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
+    ASSERT_TRUE(Start());
+    const TrayRecord first = Records().front();
+    SendMouseNudge();
+    for (int n = 0; n < 4; ++n)
+        m_app.PostTick();
+    ASSERT_TRUE(m_app.Flush());
+    const size_t nBefore = m_observer.Count();
+
+    ::SendMessageA(m_app.MainWindow(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    // The program's own ticks may send their modifications around it.
+    TrayRecord again;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const TrayRecord& record : RecordsSince(nBefore))
+            if (record.nMessage == NIM_ADD) {
+                again = record;
+                return true;
+            }
+        return false;
+    })) << "no NIM_ADD after TaskbarCreated";
+    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(again.strTip));
+    EXPECT_EQ(first.nIcon, again.nIcon);
+    EXPECT_EQ(first.nId, again.nId);
+    EXPECT_EQ(first.nFlags, again.nFlags);
+    EXPECT_EQ(first.nCallbackMessage, again.nCallbackMessage);
+    EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
+}

@@ -1,0 +1,30 @@
+// Looking at the windows of another process from outside, and waiting for them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Top-level windows of one process (visible or not) whose class is pszClass, in z-order.
+std::vector<HWND> FindTopLevelWindows(DWORD nProcessId, const char* pszClass);
+
+// Direct children of hParent whose class is pszClass, in z-order.
+std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
+
+std::string ClassNameOf(HWND hWnd);
+
+// The window's text through WM_GETTEXT: for another process's edit control only the message
+// gives the current content. Bytes in the ANSI code page (936).
+std::string ReadText(HWND hWnd);
+
+// Polls fnDone until it holds or nTimeoutMs have passed, serving this thread's own windows
+// meanwhile. Returns the last result of fnDone.
+bool WaitUntil(const std::function<bool()>& fnDone, DWORD nTimeoutMs = 5000);
+
+// Dispatches whatever this thread's queue holds.
+void PumpMessages();
+
+// "01 02 AB": bytes as hex, for failure messages about GBK texts.
+std::string HexBytes(const std::string& strBytes);

@@ -1,0 +1,256 @@
+// One whole work period driven to its end, the rest that follows, and the start of the next
+// period. It costs tens of seconds (every counted second is one tick with its tray update), so
+// this is the only test that goes this far; it also follows the blinking icon through the last
+// 20 seconds and the rest.
+#include "AppTest.h"
+#include "BlinkChecker.h"
+#include "Input.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+int RemainingSeconds(const CAppProcess& app) {
+    int nHours = 0, nMinutes = 0, nSeconds = 0;
+    if (std::sscanf(app.CountdownText().c_str(), "%d:%d:%d", &nHours, &nMinutes, &nSeconds) != 3)
+        return -1;
+    return nHours * 3600 + nMinutes * 60 + nSeconds;
+}
+
+// The rest screen's elapsed display, "hh时mm分ss秒", as seconds. GBK trail bytes are never
+// ASCII digits, so the digits can be picked out byte by byte.
+int RestSeconds(HWND hRest) {
+    int nParts[3] = {};
+    int nPart = -1;
+    bool bInNumber = false;
+    for (unsigned char c : ReadText(::GetDlgItem(hRest, IDC_REST_ELAPSED))) {
+        if (std::isdigit(c)) {
+            if (!bInNumber && ++nPart > 2)
+                return -1;
+            nParts[nPart] = nParts[nPart] * 10 + (c - '0');
+        }
+        bInNumber = std::isdigit(c) != 0;
+    }
+    return nParts[0] * 3600 + nParts[1] * 60 + nParts[2];
+}
+
+void PostTicks(const CAppProcess& app, int nTicks) {
+    for (int n = 0; n < nTicks; ++n)
+        app.PostTick();
+}
+
+void PostBlinks(const CAppProcess& app, int nBlinks) {
+    for (int n = 0; n < nBlinks; ++n)
+        app.PostBlink();
+}
+
+HWND ChildWithText(HWND hParent, const std::string& strText) {
+    for (HWND hChild : FindChildWindows(hParent, "Static"))
+        if (ReadText(hChild) == strText)
+            return hChild;
+    return nullptr;
+}
+
+} // namespace
+
+class WorkPeriodTest : public AppTest {
+protected:
+    // The program's own next tick in the last 20 seconds, where each tick changes the tooltip
+    // (blink steps, ten a second, keep it).
+    ULONGLONG WaitForTipChange() {
+        const std::string strTip = Records().back().strTip;
+        return WaitForRecord(m_app,
+                             [&](const TrayRecord& record) { return record.strTip != strTip; });
+    }
+
+    // Counted seconds from 3600 down to 24: one input event, three ticks, and so on.
+    void DriveToTheLastSeconds() {
+        m_app.PostTick();
+        ASSERT_TRUE(m_app.Flush());
+        int nRemain = RemainingSeconds(m_app);
+        ASSERT_EQ(3600, nRemain);
+        while (nRemain > 26) {
+            SendMouseNudge();
+            PostTicks(m_app, 3);
+            ASSERT_TRUE(m_app.Flush());
+            const int nNow = RemainingSeconds(m_app);
+            ASSERT_EQ(nRemain - 3, nNow) << "one input event counts three seconds";
+            nRemain = nNow;
+        }
+        ASSERT_EQ(24, nRemain);
+    }
+
+    // From 24 into the last 20 seconds, within one quiet second: the count waits at 21 for
+    // input; from 20 on every tick counts, input or not.
+    void EnterTheFinalPhase() {
+        const ULONGLONG nTick = WaitForRealTick();
+        ASSERT_NE(0u, nTick);
+        SendMouseNudge();
+        PostTicks(m_app, 5);
+        ASSERT_TRUE(m_app.Flush());
+        EXPECT_EQ(21, RemainingSeconds(m_app)) << "the count waits at 21 without input";
+        SendMouseNudge();
+        PostTicks(m_app, 1);
+        ASSERT_TRUE(m_app.Flush());
+        ASSERT_EQ(20, RemainingSeconds(m_app));
+        EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the steps";
+    }
+
+    // Each second down to 1 gets three blink steps of the test's own besides the program's;
+    // the steps run in the quiet second after each tick of the program's own, and the tick
+    // that brings 1 to 0 comes from the test right after the program's tick to 1.
+    void RunDownToTheRest() {
+        for (;;) {
+            const ULONGLONG nTick = WaitForTipChange();
+            ASSERT_NE(0u, nTick) << "the program's own ticks stopped";
+            int nRemain = RemainingSeconds(m_app);
+            while (StillQuiet(nTick)) {
+                PostBlinks(m_app, 3);
+                ASSERT_TRUE(m_app.Flush());
+                if (nRemain == 1) {
+                    ASSERT_EQ(nullptr, m_app.RestScreen()) << "the rest came at 1 second left";
+                    m_app.PostTick();
+                    ASSERT_TRUE(m_app.Flush());
+                    return;
+                }
+                if (nRemain == 2)
+                    break;
+                m_app.PostTick();
+                ASSERT_TRUE(m_app.Flush());
+                const int nNow = RemainingSeconds(m_app);
+                ASSERT_EQ(nRemain - 1, nNow) << "in the last 20 seconds every tick counts";
+                nRemain = nNow;
+            }
+        }
+    }
+};
+
+TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
+    // A second instance stands in for the program's own hooks while the rest is up: the
+    // program's ticks are stopped then, so its credit cannot be read, but the instance's hooks
+    // sit below the rest screen's keyboard hook just as the program's do.
+    CAppProcess witness;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start(witness));
+    const TrayRecord add = Records().front();
+
+    ASSERT_NO_FATAL_FAILURE(DriveToTheLastSeconds());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFinalPhase());
+    ASSERT_NO_FATAL_FAILURE(RunDownToTheRest());
+
+    // The rest screen came with the tick that reached 0, and that tick changed no text.
+    const HWND hRest = m_app.RestScreen();
+    ASSERT_NE(nullptr, hRest) << "no rest screen after the tick that reached 0";
+    EXPECT_TRUE(::IsWindowVisible(hRest));
+    EXPECT_NE(0, ::GetWindowLongA(hRest, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT rcRest{};
+    ::GetWindowRect(hRest, &rcRest);
+    EXPECT_EQ(0, rcRest.left);
+    EXPECT_EQ(0, rcRest.top);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rcRest.right);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), rcRest.bottom);
+    EXPECT_FALSE(::IsWindowEnabled(m_app.MainWindow()));
+    EXPECT_EQ("00:00:01", m_app.CountdownText());
+    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
+    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(Records().back().strTip));
+    PostBlinks(m_app, 4);
+    ASSERT_TRUE(m_app.Flush());
+
+    // Keys: swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included.
+    // (The probe window is made first: a window that appears or goes away anywhere makes Wine
+    // send the window under the pointer a mouse move, which the hooks would count.)
+    CKeyProbe probe;
+    PostTicks(witness, 4);
+    ASSERT_TRUE(witness.Flush());
+    const int nWitness = RemainingSeconds(witness);
+    ::SetForegroundWindow(hRest);
+    for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
+        PressKey(nKey);
+    SendKeyEvent(VK_MENU, false);
+    PressKey(VK_F4);
+    SendKeyEvent(VK_MENU, true);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
+    EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));
+    ASSERT_TRUE(probe.Activate());
+    EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
+    PostTicks(witness, 3);
+    ASSERT_TRUE(witness.Flush());
+    EXPECT_EQ(nWitness, RemainingSeconds(witness)) << "keys reached an activity hook";
+
+    // Mouse input still reaches the activity hooks.
+    SendMouseNudge();
+    PostTicks(witness, 4);
+    ASSERT_TRUE(witness.Flush());
+    EXPECT_EQ(nWitness - 3, RemainingSeconds(witness)) << "mouse input gave no credit";
+
+    // Leaving before 60 seconds brings the reminder, and the rest stays.
+    const HWND hContinue = ::GetDlgItem(hRest, IDOK);
+    const int nEarlyTicks = 58 - RestSeconds(hRest);
+    ASSERT_LT(0, nEarlyTicks);
+    for (int n = 0; n < nEarlyTicks; ++n)
+        ::PostMessageA(hRest, WM_TIMER, 1, 0);
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_GT(60, RestSeconds(hRest));
+    ::PostMessageA(hContinue, BM_CLICK, 0, 0);
+    HWND hBox = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+        << "no reminder for a click before 60 seconds";
+    EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
+    EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
+    ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
+    EXPECT_EQ(hRest, m_app.RestScreen());
+
+    // Sixty rest seconds in all, then the button ends the rest and a new period starts.
+    for (int n = nEarlyTicks; n < 60; ++n)
+        ::PostMessageA(hRest, WM_TIMER, 1, 0);
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_LE(60, RestSeconds(hRest));
+    ::PostMessageA(hContinue, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
+    EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+    ASSERT_TRUE(m_app.Flush());
+
+    // The next tick counts the credit held from the rest, shows the new period, and stops the
+    // blinking with the program icon (its tooltip update still carries the icon it found).
+    const size_t nAfterRest = m_observer.Count();
+    m_app.PostTick();
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ("00:59:59", m_app.CountdownText());
+    const std::vector<TrayRecord> vecStop = RecordsSince(nAfterRest);
+    ASSERT_LE(2u, vecStop.size());
+    EXPECT_EQ(HexBytes(TitleWith("00:59:59")), HexBytes(vecStop[vecStop.size() - 2].strTip));
+    EXPECT_EQ(add.nIcon, vecStop.back().nIcon) << "the blinking did not stop on the program icon";
+    PostTicks(m_app, 4);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ("00:59:57", m_app.CountdownText());
+
+    // No more blink steps: the next two records are the program's own ticks, a second apart.
+    const size_t nAfterStop = m_observer.Count();
+    const ULONGLONG nFirst = WaitForRealTick();
+    const ULONGLONG nSecond = WaitForRealTick();
+    ASSERT_NE(0u, nSecond);
+    EXPECT_LE(500u, nSecond - nFirst) << "the icon still blinks in the new period";
+    for (const TrayRecord& record : RecordsSince(nAfterStop))
+        EXPECT_EQ(add.nIcon, record.nIcon);
+
+    // Every tray call of the period followed the blink rule, and every digit showed.
+    CBlinkChecker checker(add);
+    const std::vector<TrayRecord> vecAll = Records();
+    for (size_t n = 1; n < vecAll.size(); ++n) {
+        ASSERT_EQ(static_cast<DWORD>(NIM_MODIFY), vecAll[n].nMessage) << "record " << n;
+        const std::string strError = checker.Feed(vecAll[n]);
+        ASSERT_EQ("", strError) << "record " << n << " of " << vecAll.size();
+    }
+    for (int nDigit = 0; nDigit <= 9; ++nDigit)
+        EXPECT_LT(0, checker.Seen(nDigit)) << "digit " << nDigit << " never showed";
+    EXPECT_LT(0, checker.Seen(ICON_BLANK));
+
+    // Keys reach the desktop again.
+    ASSERT_TRUE(probe.Activate());
+    EXPECT_TRUE(probe.KeyArrives('A'));
+}
