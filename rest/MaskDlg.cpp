@@ -15,6 +15,19 @@ void RemoveRestHook() {
     g_hRestKeyboardHook = nullptr;
 }
 
+// Moves a control of the rest screen to its place in the row. A control moved while it
+// paints would stay unpainted at its new place, so a move also asks for a repaint; a control
+// already in place is left alone (it asks for colours at every paint).
+void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
+    RECT rc;
+    ::GetWindowRect(pCtl->m_hWnd, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(pCtl->m_hWnd), reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left == x && rc.top == y && rc.right - rc.left == nWidth && rc.bottom - rc.top == nHeight)
+        return;
+    pCtl->MoveWindow(x, y, nWidth, nHeight, FALSE);
+    ::InvalidateRect(pCtl->m_hWnd, nullptr, TRUE);
+}
+
 } // namespace
 
 // Discards every key of the desktop, before any window or earlier hook sees it.
@@ -69,11 +82,11 @@ HBRUSH MaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     const int x = cx / 2;
     const int y = cy / 2 - 10;
     if (pWnd->GetDlgCtrlID() == IDC_STATIC)
-        pWnd->MoveWindow(x - 105, y, 50, 15, FALSE);
+        PlaceControl(pWnd, x - 105, y, 50, 15);
     if (pWnd->GetDlgCtrlID() == IDC_REST_ELAPSED)
-        pWnd->MoveWindow(x - 50, y, 80, 15, FALSE);
+        PlaceControl(pWnd, x - 50, y, 80, 15);
     if (pWnd->GetDlgCtrlID() == IDOK)
-        pWnd->MoveWindow(x + 135, y, 100, 20, FALSE);
+        PlaceControl(pWnd, x + 135, y, 100, 20);
 
     const int nID = pWnd->GetDlgCtrlID();
     if (nID != IDC_REST_ELAPSED && nID != IDC_STATIC && nID != IDOK)
