@@ -5,15 +5,15 @@
 
 #include <commctrl.h>
 
-namespace {
-
-std::string ExePath() {
+std::string AppExePath() {
     std::string strPath = "Z:" SOMNAVEL_EXE_PATH;
     for (char& c : strPath)
         if (c == '/')
             c = '\\';
     return strPath;
 }
+
+namespace {
 
 HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
     for (HWND hWnd : FindTopLevelWindows(nProcessId, "#32770"))
@@ -27,7 +27,7 @@ const UINT TRAY_CALLBACK_MESSAGE = WM_USER + 1;
 } // namespace
 
 bool CAppProcess::Start(const std::string& strArguments) {
-    m_strCommandLine = "\"" + ExePath() + "\"";
+    m_strCommandLine = "\"" + AppExePath() + "\"";
     if (!strArguments.empty())
         m_strCommandLine += " " + strArguments;
     std::string strMutable = m_strCommandLine;

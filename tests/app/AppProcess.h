@@ -5,6 +5,9 @@
 
 #include <string>
 
+// Somnavel.exe as the test starts it: its build path on Wine's drive Z:.
+std::string AppExePath();
+
 enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
 
 class CAppProcess {

@@ -23,10 +23,20 @@ void AppTest::TearDown() {
 }
 
 bool AppTest::Start(CAppProcess& app, const std::string& strArguments) {
-    if (!app.Start(strArguments))
+    if (!app.Start(strArguments)) {
+        ADD_FAILURE() << "Somnavel.exe did not show its main window: " << app.CommandLine();
         return false;
+    }
     const HWND hMain = app.MainWindow();
-    return WaitUntil([this, hMain] { return !RecordsOf(hMain).empty(); });
+    if (WaitUntil([this, hMain] { return !RecordsOf(hMain).empty(); }))
+        return true;
+    ADD_FAILURE() << "The tray observer saw no Shell_NotifyIcon call of the program. "
+                  << (m_observer.LayoutError().empty()
+                          ? std::string("Is this Wine 8, whose shell32 sends each call as "
+                                        "WM_COPYDATA to the first Shell_TrayWnd?")
+                          : "Wine's record does not match Wine 8's layout: " +
+                                m_observer.LayoutError());
+    return false;
 }
 
 std::vector<TrayRecord> AppTest::RecordsOf(HWND hWnd, size_t nFrom) const {

@@ -204,3 +204,50 @@ TEST_F(AppTest, TabSelectionShowsItsPageAndNoneHidesAll) {
     }
     EXPECT_TRUE(m_app.IsRunning());
 }
+
+namespace {
+
+std::vector<HWND> VisibleTopLevelWindows() {
+    std::vector<HWND> vecWindows;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) {
+            if (::IsWindowVisible(hWnd))
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&vecWindows));
+    return vecWindows;
+}
+
+} // namespace
+
+class HelpTest : public AppTest, public testing::WithParamInterface<ActionCase> {};
+
+// The program has no help: asking for it shows nothing, anywhere, and changes nothing.
+TEST_P(HelpTest, ShowsNothing) {
+    ASSERT_TRUE(Start());
+    const std::vector<HWND> vecBefore = VisibleTopLevelWindows();
+    ASSERT_TRUE(GetParam().fnAct(m_app));
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_FALSE(WaitUntil([&] { return VisibleTopLevelWindows() != vecBefore; }, 1000))
+        << "a window appeared or went away";
+    EXPECT_TRUE(m_app.IsRunning());
+    EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+    EXPECT_EQ(PAGE_BASIC, m_app.SelectedTab());
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_BASIC)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, HelpTest,
+                         testing::Values(ActionCase{"F1OnTheMainWindow",
+                                                    [](CAppProcess& app) {
+                                                        return PressOn(app, app.MainControl(IDOK),
+                                                                       VK_F1);
+                                                    }},
+                                         ActionCase{"HelpCommand",
+                                                    [](CAppProcess& app) {
+                                                        // ID_HELP, the class library's help
+                                                        // command.
+                                                        app.PostCommand(app.MainWindow(), 0xE146);
+                                                        return true;
+                                                    }}),
+                         ActionName);

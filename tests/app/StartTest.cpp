@@ -1,5 +1,6 @@
 // What the program shows as soon as it has started.
 #include "AppTest.h"
+#include "ExeIcons.h"
 #include "RemoteMemory.h"
 #include "TrayObserver.h"
 #include "WindowQuery.h"
@@ -63,6 +64,9 @@ TEST_F(AppTest, StartAddsTheTrayIconWithTheTitleAsTooltip) {
     EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.nFlags);
     EXPECT_EQ(static_cast<UINT>(WM_USER + 1), add.nCallbackMessage);
     EXPECT_EQ(HexBytes(TITLE), HexBytes(add.strTip));
-    EXPECT_LE(0, add.nIcon) << "the icon is added with the program icon";
+    ASSERT_LE(0, add.nIcon) << "the icon is added without an image";
+    const std::string strProgramIcon = ExeIconImage(IDR_MAINFRAME);
+    ASSERT_FALSE(strProgramIcon.empty());
+    EXPECT_TRUE(m_observer.Image(add.nIcon) == strProgramIcon) << "not the program icon";
     EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
 }

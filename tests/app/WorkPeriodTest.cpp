@@ -4,6 +4,7 @@
 // 20 seconds and the rest.
 #include "AppTest.h"
 #include "BlinkChecker.h"
+#include "ExeIcons.h"
 #include "Input.h"
 #include "WindowQuery.h"
 #include "resource.h"
@@ -96,6 +97,10 @@ protected:
         PostTicks(m_app, 1);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_EQ(20, RemainingSeconds(m_app));
+        // Blink steps at 20 already alternate, although the program's blink timer starts only
+        // at 19.
+        PostBlinks(m_app, 3);
+        ASSERT_TRUE(m_app.Flush());
         EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the steps";
     }
 
@@ -246,8 +251,12 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
         const std::string strError = checker.Feed(vecAll[n]);
         ASSERT_EQ("", strError) << "record " << n << " of " << vecAll.size();
     }
-    for (int nDigit = 0; nDigit <= 9; ++nDigit)
+    for (int nDigit = 0; nDigit <= 9; ++nDigit) {
         EXPECT_LT(0, checker.Seen(nDigit)) << "digit " << nDigit << " never showed";
+        EXPECT_TRUE(m_observer.Image(checker.DigitIcon(nDigit)) ==
+                    ExeIconImage(IDI_DIGIT_0 + nDigit))
+            << "digit " << nDigit << " does not show icon " << IDI_DIGIT_0 + nDigit;
+    }
     EXPECT_LT(0, checker.Seen(ICON_BLANK));
 
     // Keys reach the desktop again.
