@@ -48,6 +48,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 }
 
 INT_PTR CDialog::DoModal() {
+    // Without a parent the application's main window owns the run.
     HWND hOwner = nullptr;
     if (m_pParentWnd) {
         hOwner = m_pParentWnd->m_hWnd;
@@ -63,6 +64,8 @@ INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     if (CreateFromTemplate(m_nIDTemplate, hOwner))
         RunModalLoop();
+    else
+        m_nModalResult = -1; // also when the window went during its creation
 
     if (m_hWnd)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
@@ -118,10 +121,14 @@ BOOL AfxPreTranslateDialogKey(MSG* pMsg) {
 
 void CDialog::EndDialog(int nResult) {
     if (m_bModal) {
+        // DoModal hides the window and gives the owner back exactly as it found it; the
+        // system's EndDialog would enable the owner even where an outer run disabled it.
         m_nModalResult = nResult;
         m_bEndModal = true;
+        PostMessage(WM_NULL);
+        return;
     }
-    // Hides the window and wakes the loop; a modeless page is only hidden.
+    // A modeless page is only hidden.
     ::EndDialog(m_hWnd, nResult);
 }
 
