@@ -36,7 +36,8 @@ bool CAppProcess::Start(const std::string& strArguments) {
     if (!::CreateProcessA(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &si, &m_pi))
         return false;
-    return WaitUntil([this] { return FindWindows() || !IsRunning(); }, 20000) && m_hMain;
+    WaitUntil([this] { return FindWindows() || !IsRunning(); }, 20000);
+    return m_hMain && ::IsWindowVisible(m_hMain);
 }
 
 bool CAppProcess::FindWindows() {
@@ -133,6 +134,16 @@ bool CAppProcess::HideByOk() const {
 
 void CAppProcess::PostTimer(UINT_PTR nId) const {
     ::PostMessageA(m_hMain, WM_TIMER, nId, 0);
+}
+
+void CAppProcess::PostTicks(int nTicks) const {
+    for (int n = 0; n < nTicks; ++n)
+        PostTick();
+}
+
+void CAppProcess::PostBlinks(int nBlinks) const {
+    for (int n = 0; n < nBlinks; ++n)
+        PostBlink();
 }
 
 void CAppProcess::PostTrayNotify(UINT nMouseMessage) const {

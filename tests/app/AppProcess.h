@@ -60,6 +60,8 @@ public:
     void PostTimer(UINT_PTR nId) const;
     void PostTick() const { PostTimer(1); }
     void PostBlink() const { PostTimer(2); }
+    void PostTicks(int nTicks) const;
+    void PostBlinks(int nBlinks) const;
     // The shell's callback for a mouse message over the tray icon.
     void PostTrayNotify(UINT nMouseMessage) const;
     void PostCommand(HWND hWnd, int nId) const;

@@ -13,8 +13,7 @@ TEST_F(AppTest, EachBlinkExpirySendsOneModificationWithTheNormalIcon) {
     const std::string strTip = Records().back().strTip;
 
     const int BLINKS = 10;
-    for (int n = 0; n < BLINKS; ++n)
-        m_app.PostBlink();
+    m_app.PostBlinks(BLINKS);
     ASSERT_TRUE(m_app.Flush());
 
     const std::vector<TrayRecord> vecBlinks = RecordsSince(nBefore);

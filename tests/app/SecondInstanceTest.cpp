@@ -15,10 +15,8 @@ TEST_F(AppTest, SecondInstanceRunsIndependently) {
 
     // Each has its own hooks and countdown: one event gives each its three seconds.
     SendMouseNudge();
-    for (int n = 0; n < 4; ++n) {
-        m_app.PostTick();
-        second.PostTick();
-    }
+    m_app.PostTicks(4);
+    second.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     ASSERT_TRUE(second.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
@@ -31,8 +29,7 @@ TEST_F(AppTest, SecondInstanceRunsIndependently) {
     EXPECT_TRUE(WaitUntil([this] { return CountTrayIcons() == m_nIconsBefore + 1; }));
     ASSERT_TRUE(second.IsRunning());
     SendMouseNudge();
-    for (int n = 0; n < 4; ++n)
-        second.PostTick();
+    second.PostTicks(4);
     ASSERT_TRUE(second.Flush());
     EXPECT_EQ("00:59:54", second.CountdownText());
 

@@ -62,8 +62,7 @@ TEST_P(HideTest, HidesAndEverythingKeepsRunning) {
     // Hooks, ticks, texts and the tray icon go on while the window is hidden.
     const size_t nBefore = m_observer.Count();
     SendMouseNudge();
-    for (int n = 0; n < 4; ++n)
-        m_app.PostTick();
+    m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
     EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(m_app.Caption()));

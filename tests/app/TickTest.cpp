@@ -7,11 +7,6 @@
 
 namespace {
 
-void PostTicks(const CAppProcess& app, int nTicks) {
-    for (int n = 0; n < nTicks; ++n)
-        app.PostTick();
-}
-
 struct InputCase {
     const char* pszName;
     std::function<void()> fnGive;
@@ -26,7 +21,7 @@ void PrintTo(const InputCase& input, std::ostream* pOut) {
 TEST_F(AppTest, WithoutInputTicksKeepTheFullPeriod) {
     ASSERT_TRUE(Start());
     const size_t nBefore = m_observer.Count();
-    PostTicks(m_app, 5);
+    m_app.PostTicks(5);
     ASSERT_TRUE(m_app.Flush());
 
     EXPECT_EQ("01:00:00", m_app.CountdownText());
@@ -45,15 +40,15 @@ class OneInputTest : public AppTest, public testing::WithParamInterface<InputCas
 // program's own) take them; then the count waits for the next input.
 TEST_P(OneInputTest, LetsExactlyThreeTicksCount) {
     ASSERT_TRUE(Start());
-    PostTicks(m_app, 2);
+    m_app.PostTicks(2);
     ASSERT_TRUE(m_app.Flush());
     ASSERT_EQ("01:00:00", m_app.CountdownText()) << "input came from somewhere else";
 
     GetParam().fnGive();
-    PostTicks(m_app, 4);
+    m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
-    PostTicks(m_app, 3);
+    m_app.PostTicks(3);
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
     EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(m_app.Caption()));
@@ -71,7 +66,7 @@ TEST_F(AppTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {
     ASSERT_TRUE(Start());
     ASSERT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
     SendMouseNudge();
-    PostTicks(m_app, 4);
+    m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
 
     const std::string strCaption = m_app.Caption();
@@ -99,7 +94,7 @@ TEST_F(AppTest, UnknownTimerIdChangesNothing) {
     SendMouseNudge();
     const size_t nBefore = m_observer.Count();
     const std::string strCaption = m_app.Caption();
-    for (int n = 0; n < 3; ++n)
+    for (int nExpiry = 0; nExpiry < 3; ++nExpiry)
         m_app.PostTimer(7);
     ASSERT_TRUE(m_app.Flush());
 

@@ -44,6 +44,8 @@ std::string CheckLayout(const COPYDATASTRUCT& cds, const WineNotifyData& data) {
         return "the NIM code " + std::to_string(cds.dwData) + " is not NIM_ADD..NIM_DELETE";
     if (cds.cbData < sizeof(WineNotifyData))
         return "the record has " + std::to_string(cds.cbData) + " bytes, fewer than 960";
+    if (!::IsWindow(reinterpret_cast<HWND>(static_cast<LONG_PTR>(data.hWnd))))
+        return "the owner at byte 0 is no window";
     if (std::find(data.szTip, data.szTip + 128, L'\0') == data.szTip + 128)
         return "the tooltip at byte 16 has no NUL within 128 WCHARs";
     const size_t nExtra = cds.cbData - sizeof(WineNotifyData);
@@ -194,10 +196,6 @@ std::string CTrayObserver::Image(int nIcon) const {
 size_t CTrayObserver::Count() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_vecRecords.size();
-}
-
-bool CTrayObserver::WaitForCount(size_t nCount, DWORD nTimeoutMs) const {
-    return WaitUntil([this, nCount] { return Count() >= nCount; }, nTimeoutMs);
 }
 
 std::string CTrayObserver::LayoutError() const {

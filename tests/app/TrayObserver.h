@@ -29,6 +29,8 @@ struct TrayRecord {
 // The observer is a hidden topmost window of class Shell_TrayWnd on a thread of its own. Wine's
 // Shell_NotifyIcon sends each call to the first such window as WM_COPYDATA, so the observer sees
 // them all; it hands each on to the real notification area, which keeps working as before.
+// This depends on Wine 8's private record layout (see TrayObserver.cpp): a record that does not
+// match it is not taken but reported by LayoutError(), which every test checks.
 class CTrayObserver {
 public:
     CTrayObserver();
@@ -41,8 +43,6 @@ public:
     size_t Count() const;
     // The image behind an icon number, as Wine sent it.
     std::string Image(int nIcon) const;
-    // Waits until at least nCount records have arrived.
-    bool WaitForCount(size_t nCount, DWORD nTimeoutMs = 5000) const;
     // Empty while every record matched the layout this observer knows.
     std::string LayoutError() const;
 

@@ -74,7 +74,7 @@ TEST_F(AppTest, RightPressOpensTheMenuWithThreeItemsAndASeparator) {
     const HWND hMenu = OpenTrayMenu(m_app);
     ASSERT_NE(nullptr, hMenu) << "no menu on the right press";
     EXPECT_TRUE(MenuLooksLike(hMenu, expected))
-        << "the menu is not \"显示主窗口(&S)\", \"关于(&A)\", a separator and \"退出(&x)\"";
+        << "the menu differs from show, about, a separator and exit with their texts";
 
     ChooseMenuItem(expected, 0);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
@@ -105,8 +105,7 @@ TEST_F(AppTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
     ASSERT_TRUE(Start());
     const TrayRecord first = Records().front();
     SendMouseNudge();
-    for (int n = 0; n < 4; ++n)
-        m_app.PostTick();
+    m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     const size_t nBefore = m_observer.Count();
 

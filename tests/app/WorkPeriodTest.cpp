@@ -38,16 +38,6 @@ int RestSeconds(HWND hRest) {
     return nParts[0] * 3600 + nParts[1] * 60 + nParts[2];
 }
 
-void PostTicks(const CAppProcess& app, int nTicks) {
-    for (int n = 0; n < nTicks; ++n)
-        app.PostTick();
-}
-
-void PostBlinks(const CAppProcess& app, int nBlinks) {
-    for (int n = 0; n < nBlinks; ++n)
-        app.PostBlink();
-}
-
 HWND ChildWithText(HWND hParent, const std::string& strText) {
     for (HWND hChild : FindChildWindows(hParent, "Static"))
         if (ReadText(hChild) == strText)
@@ -75,7 +65,7 @@ protected:
         ASSERT_EQ(3600, nRemain);
         while (nRemain > 26) {
             SendMouseNudge();
-            PostTicks(m_app, 3);
+            m_app.PostTicks(3);
             ASSERT_TRUE(m_app.Flush());
             const int nNow = RemainingSeconds(m_app);
             ASSERT_EQ(nRemain - 3, nNow) << "one input event counts three seconds";
@@ -90,16 +80,16 @@ protected:
         const ULONGLONG nTick = WaitForRealTick();
         ASSERT_NE(0u, nTick);
         SendMouseNudge();
-        PostTicks(m_app, 5);
+        m_app.PostTicks(5);
         ASSERT_TRUE(m_app.Flush());
         EXPECT_EQ(21, RemainingSeconds(m_app)) << "the count waits at 21 without input";
         SendMouseNudge();
-        PostTicks(m_app, 1);
+        m_app.PostTicks(1);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_EQ(20, RemainingSeconds(m_app));
         // Blink steps at 20 already alternate, although the program's blink timer starts only
         // at 19.
-        PostBlinks(m_app, 3);
+        m_app.PostBlinks(3);
         ASSERT_TRUE(m_app.Flush());
         EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the steps";
     }
@@ -113,7 +103,7 @@ protected:
             ASSERT_NE(0u, nTick) << "the program's own ticks stopped";
             int nRemain = RemainingSeconds(m_app);
             while (StillQuiet(nTick)) {
-                PostBlinks(m_app, 3);
+                m_app.PostBlinks(3);
                 ASSERT_TRUE(m_app.Flush());
                 if (nRemain == 1) {
                     ASSERT_EQ(nullptr, m_app.RestScreen()) << "the rest came at 1 second left";
@@ -161,14 +151,14 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     EXPECT_EQ("00:00:01", m_app.CountdownText());
     EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
     EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(Records().back().strTip));
-    PostBlinks(m_app, 4);
+    m_app.PostBlinks(4);
     ASSERT_TRUE(m_app.Flush());
 
     // Keys: swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included.
     // (The probe window is made first: a window that appears or goes away anywhere makes Wine
     // send the window under the pointer a mouse move, which the hooks would count.)
     CKeyProbe probe;
-    PostTicks(witness, 4);
+    witness.PostTicks(4);
     ASSERT_TRUE(witness.Flush());
     const int nWitness = RemainingSeconds(witness);
     ::SetForegroundWindow(hRest);
@@ -182,13 +172,13 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));
     ASSERT_TRUE(probe.Activate());
     EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
-    PostTicks(witness, 3);
+    witness.PostTicks(3);
     ASSERT_TRUE(witness.Flush());
     EXPECT_EQ(nWitness, RemainingSeconds(witness)) << "keys reached an activity hook";
 
     // Mouse input still reaches the activity hooks.
     SendMouseNudge();
-    PostTicks(witness, 4);
+    witness.PostTicks(4);
     ASSERT_TRUE(witness.Flush());
     EXPECT_EQ(nWitness - 3, RemainingSeconds(witness)) << "mouse input gave no credit";
 
@@ -230,7 +220,7 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     ASSERT_LE(2u, vecStop.size());
     EXPECT_EQ(HexBytes(TitleWith("00:59:59")), HexBytes(vecStop[vecStop.size() - 2].strTip));
     EXPECT_EQ(add.nIcon, vecStop.back().nIcon) << "the blinking did not stop on the program icon";
-    PostTicks(m_app, 4);
+    m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
 
