@@ -98,7 +98,7 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
         }
         observe();
         OnUi([&] {
-            dlg.EndDialog(IDOK); // CDialog's, not the counting override
+            dlg.EndDialog(IDOK); // OK and Cancel only count here
             return LRESULT{0};
         });
     });
@@ -112,54 +112,17 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
     EXPECT_EQ(seen.nHostCancel, c.nHostCancel);
 }
 
+// clang-format off
 const KeyCase g_keyCases[] = {
-    {"TabMovesToThePagesNextControl",
-     true,
-     IDC_T_PAGE_EDIT1,
-     {VK_TAB},
-     IDC_T_PAGE_EDIT2,
-     0,
-     0,
-     0,
-     0},
-    {"TabCyclesWithinThePage",
-     true,
-     IDC_T_PAGE_EDIT1,
-     {VK_TAB, VK_TAB, VK_TAB, VK_TAB},
-     IDC_T_PAGE_EDIT1,
-     0,
-     0,
-     0,
-     0},
-    {"EnterInPageIsThePagesOk", true, IDC_T_PAGE_EDIT1, {VK_RETURN}, IDC_T_PAGE_EDIT1, 1, 0, 0, 0},
-    {"EscapeInPageIsThePagesCancel",
-     true,
-     IDC_T_PAGE_EDIT2,
-     {VK_ESCAPE},
-     IDC_T_PAGE_EDIT2,
-     0,
-     1,
-     0,
-     0},
-    {"EnterInHostIsTheHostsOk",
-     false,
-     IDC_T_PARENT_EDIT,
-     {VK_RETURN},
-     IDC_T_PARENT_EDIT,
-     0,
-     0,
-     1,
-     0},
-    {"EscapeInHostIsTheHostsCancel",
-     false,
-     IDC_T_PARENT_EDIT,
-     {VK_ESCAPE},
-     IDC_T_PARENT_EDIT,
-     0,
-     0,
-     0,
-     1},
+    // name, focus in the page?, focus on, keys, focus after, page OK, page Cancel, host OK, host Cancel
+    {"TabMovesToThePagesNextControl",   true,  IDC_T_PAGE_EDIT1,  {VK_TAB},                     IDC_T_PAGE_EDIT2,  0, 0, 0, 0},
+    {"TabCyclesWithinThePage",          true,  IDC_T_PAGE_EDIT1,  {VK_TAB, VK_TAB, VK_TAB, VK_TAB}, IDC_T_PAGE_EDIT1, 0, 0, 0, 0},
+    {"EnterInPageIsThePagesOk",         true,  IDC_T_PAGE_EDIT1,  {VK_RETURN},                  IDC_T_PAGE_EDIT1,  1, 0, 0, 0},
+    {"EscapeInPageIsThePagesCancel",    true,  IDC_T_PAGE_EDIT2,  {VK_ESCAPE},                  IDC_T_PAGE_EDIT2,  0, 1, 0, 0},
+    {"EnterInHostIsTheHostsOk",         false, IDC_T_PARENT_EDIT, {VK_RETURN},                  IDC_T_PARENT_EDIT, 0, 0, 1, 0},
+    {"EscapeInHostIsTheHostsCancel",    false, IDC_T_PARENT_EDIT, {VK_ESCAPE},                  IDC_T_PARENT_EDIT, 0, 0, 0, 1},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest, testing::ValuesIn(g_keyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) {
