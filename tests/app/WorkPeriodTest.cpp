@@ -121,133 +121,153 @@ protected:
             }
         }
     }
+
+    // The rest screen came with the tick that reached 0, and that tick changed no text.
+    void CheckTheRestScreen(HWND hRest) {
+        EXPECT_TRUE(::IsWindowVisible(hRest));
+        EXPECT_NE(0, ::GetWindowLongA(hRest, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        RECT rcRest{};
+        ::GetWindowRect(hRest, &rcRest);
+        EXPECT_EQ(0, rcRest.left);
+        EXPECT_EQ(0, rcRest.top);
+        EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rcRest.right);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), rcRest.bottom);
+        EXPECT_FALSE(::IsWindowEnabled(m_app.MainWindow()));
+        EXPECT_EQ("00:00:01", m_app.CountdownText());
+        EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
+        EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(Records().back().strTip));
+    }
+
+    // Keys are swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included;
+    // mouse input still reaches the activity hooks. The witness's count tells: the program's
+    // own ticks are stopped during the rest, so its credit cannot be read, but the witness's
+    // hooks sit below the rest screen's keyboard hook just as the program's do.
+    void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe) {
+        // The probe comes to the front first: a window that appears, goes away or moves in
+        // front anywhere makes Wine send the window under the pointer a mouse move, which the
+        // hooks count. Whatever credit the witness holds then is spent.
+        ASSERT_TRUE(probe.Activate());
+        m_witness.PostTicks(4);
+        ASSERT_TRUE(m_witness.Flush());
+        const int nWitness = RemainingSeconds(m_witness);
+
+        EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
+        ::SetForegroundWindow(hRest);
+        for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
+            PressKey(nKey);
+        SendKeyEvent(VK_MENU, false);
+        PressKey(VK_F4);
+        SendKeyEvent(VK_MENU, true);
+        ASSERT_TRUE(m_app.Flush());
+        EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
+        EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));
+        m_witness.PostTicks(3);
+        ASSERT_TRUE(m_witness.Flush());
+        EXPECT_EQ(nWitness, RemainingSeconds(m_witness)) << "keys reached an activity hook";
+
+        SendMouseNudge();
+        m_witness.PostTicks(4);
+        ASSERT_TRUE(m_witness.Flush());
+        EXPECT_EQ(nWitness - 3, RemainingSeconds(m_witness)) << "mouse input gave no credit";
+    }
+
+    // Sixty rest seconds, posted as the rest screen's timer; a click before the sixtieth brings
+    // the reminder and the rest stays, a click after it ends the rest.
+    void EndTheRestAsAUserWould(HWND hRest) {
+        const HWND hContinue = ::GetDlgItem(hRest, IDOK);
+        const int nEarlyTicks = 58 - RestSeconds(hRest);
+        ASSERT_LT(0, nEarlyTicks);
+        for (int nTick = 0; nTick < nEarlyTicks; ++nTick)
+            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+        ASSERT_TRUE(m_app.Flush());
+        ASSERT_GT(60, RestSeconds(hRest));
+        ::PostMessageA(hContinue, BM_CLICK, 0, 0);
+        HWND hBox = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+            << "no reminder for a click before 60 seconds";
+        EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
+        EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
+        ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
+        EXPECT_EQ(hRest, m_app.RestScreen());
+
+        for (int nTick = nEarlyTicks; nTick < 60; ++nTick)
+            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+        ASSERT_TRUE(m_app.Flush());
+        ASSERT_LE(60, RestSeconds(hRest));
+        ::PostMessageA(hContinue, BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
+        EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+        ASSERT_TRUE(m_app.Flush());
+    }
+
+    // The next tick counts the credit held from the rest, shows the new period, and stops the
+    // blinking with the program icon (its tooltip update still carries the icon it found);
+    // after it, only the program's own ticks call the shell, a second apart.
+    void CheckTheNextPeriod(int nNormalIcon) {
+        const size_t nAfterRest = m_observer.Count();
+        m_app.PostTick();
+        ASSERT_TRUE(m_app.Flush());
+        EXPECT_EQ("00:59:59", m_app.CountdownText());
+        const std::vector<TrayRecord> vecStop = RecordsSince(nAfterRest);
+        ASSERT_LE(2u, vecStop.size());
+        EXPECT_EQ(HexBytes(TitleWith("00:59:59")), HexBytes(vecStop[vecStop.size() - 2].strTip));
+        EXPECT_EQ(nNormalIcon, vecStop.back().nIcon)
+            << "the blinking did not stop on the program icon";
+        m_app.PostTicks(4);
+        ASSERT_TRUE(m_app.Flush());
+        EXPECT_EQ("00:59:57", m_app.CountdownText());
+
+        const size_t nAfterStop = m_observer.Count();
+        const ULONGLONG nFirst = WaitForRealTick();
+        const ULONGLONG nSecond = WaitForRealTick();
+        ASSERT_NE(0u, nSecond);
+        EXPECT_LE(500u, nSecond - nFirst) << "the icon still blinks in the new period";
+        for (const TrayRecord& record : RecordsSince(nAfterStop))
+            EXPECT_EQ(nNormalIcon, record.nIcon);
+    }
+
+    // Every tray call of the program followed the blink rule, every digit showed, and showed
+    // its own icon resource.
+    void CheckTheWholeIconSequence() {
+        const std::vector<TrayRecord> vecAll = Records();
+        CBlinkChecker checker(vecAll.front());
+        for (size_t n = 1; n < vecAll.size(); ++n) {
+            ASSERT_EQ(static_cast<DWORD>(NIM_MODIFY), vecAll[n].nMessage) << "record " << n;
+            const std::string strError = checker.Feed(vecAll[n]);
+            ASSERT_EQ("", strError) << "record " << n << " of " << vecAll.size();
+        }
+        for (int nDigit = 0; nDigit <= 9; ++nDigit) {
+            EXPECT_LT(0, checker.Seen(nDigit)) << "digit " << nDigit << " never showed";
+            EXPECT_TRUE(m_observer.Image(checker.DigitIcon(nDigit)) ==
+                        ExeIconImage(IDI_DIGIT_0 + nDigit))
+                << "digit " << nDigit << " does not show icon " << IDI_DIGIT_0 + nDigit;
+        }
+        EXPECT_LT(0, checker.Seen(ICON_BLANK));
+    }
+
+    CAppProcess m_witness;
 };
 
 TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
-    // A second instance stands in for the program's own hooks while the rest is up: the
-    // program's ticks are stopped then, so its credit cannot be read, but the instance's hooks
-    // sit below the rest screen's keyboard hook just as the program's do.
-    CAppProcess witness;
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Start(witness));
-    const TrayRecord add = Records().front();
+    ASSERT_TRUE(Start(m_witness));
+    const int nNormalIcon = Records().front().nIcon;
+    // Made before the rest: its window counts as mouse input when it appears.
+    CKeyProbe probe;
 
     ASSERT_NO_FATAL_FAILURE(DriveToTheLastSeconds());
     ASSERT_NO_FATAL_FAILURE(EnterTheFinalPhase());
     ASSERT_NO_FATAL_FAILURE(RunDownToTheRest());
-
-    // The rest screen came with the tick that reached 0, and that tick changed no text.
     const HWND hRest = m_app.RestScreen();
     ASSERT_NE(nullptr, hRest) << "no rest screen after the tick that reached 0";
-    EXPECT_TRUE(::IsWindowVisible(hRest));
-    EXPECT_NE(0, ::GetWindowLongA(hRest, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    RECT rcRest{};
-    ::GetWindowRect(hRest, &rcRest);
-    EXPECT_EQ(0, rcRest.left);
-    EXPECT_EQ(0, rcRest.top);
-    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rcRest.right);
-    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), rcRest.bottom);
-    EXPECT_FALSE(::IsWindowEnabled(m_app.MainWindow()));
-    EXPECT_EQ("00:00:01", m_app.CountdownText());
-    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
-    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(Records().back().strTip));
+    CheckTheRestScreen(hRest);
     m_app.PostBlinks(4);
     ASSERT_TRUE(m_app.Flush());
-
-    // Keys: swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included.
-    // (The probe window is made first: a window that appears or goes away anywhere makes Wine
-    // send the window under the pointer a mouse move, which the hooks would count.)
-    CKeyProbe probe;
-    witness.PostTicks(4);
-    ASSERT_TRUE(witness.Flush());
-    const int nWitness = RemainingSeconds(witness);
-    ::SetForegroundWindow(hRest);
-    for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
-        PressKey(nKey);
-    SendKeyEvent(VK_MENU, false);
-    PressKey(VK_F4);
-    SendKeyEvent(VK_MENU, true);
-    ASSERT_TRUE(m_app.Flush());
-    EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
-    EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));
-    ASSERT_TRUE(probe.Activate());
-    EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
-    witness.PostTicks(3);
-    ASSERT_TRUE(witness.Flush());
-    EXPECT_EQ(nWitness, RemainingSeconds(witness)) << "keys reached an activity hook";
-
-    // Mouse input still reaches the activity hooks.
-    SendMouseNudge();
-    witness.PostTicks(4);
-    ASSERT_TRUE(witness.Flush());
-    EXPECT_EQ(nWitness - 3, RemainingSeconds(witness)) << "mouse input gave no credit";
-
-    // Leaving before 60 seconds brings the reminder, and the rest stays.
-    const HWND hContinue = ::GetDlgItem(hRest, IDOK);
-    const int nEarlyTicks = 58 - RestSeconds(hRest);
-    ASSERT_LT(0, nEarlyTicks);
-    for (int n = 0; n < nEarlyTicks; ++n)
-        ::PostMessageA(hRest, WM_TIMER, 1, 0);
-    ASSERT_TRUE(m_app.Flush());
-    ASSERT_GT(60, RestSeconds(hRest));
-    ::PostMessageA(hContinue, BM_CLICK, 0, 0);
-    HWND hBox = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
-        << "no reminder for a click before 60 seconds";
-    EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
-    EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
-    ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
-    EXPECT_EQ(hRest, m_app.RestScreen());
-
-    // Sixty rest seconds in all, then the button ends the rest and a new period starts.
-    for (int n = nEarlyTicks; n < 60; ++n)
-        ::PostMessageA(hRest, WM_TIMER, 1, 0);
-    ASSERT_TRUE(m_app.Flush());
-    ASSERT_LE(60, RestSeconds(hRest));
-    ::PostMessageA(hContinue, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
-    EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
-    ASSERT_TRUE(m_app.Flush());
-
-    // The next tick counts the credit held from the rest, shows the new period, and stops the
-    // blinking with the program icon (its tooltip update still carries the icon it found).
-    const size_t nAfterRest = m_observer.Count();
-    m_app.PostTick();
-    ASSERT_TRUE(m_app.Flush());
-    EXPECT_EQ("00:59:59", m_app.CountdownText());
-    const std::vector<TrayRecord> vecStop = RecordsSince(nAfterRest);
-    ASSERT_LE(2u, vecStop.size());
-    EXPECT_EQ(HexBytes(TitleWith("00:59:59")), HexBytes(vecStop[vecStop.size() - 2].strTip));
-    EXPECT_EQ(add.nIcon, vecStop.back().nIcon) << "the blinking did not stop on the program icon";
-    m_app.PostTicks(4);
-    ASSERT_TRUE(m_app.Flush());
-    EXPECT_EQ("00:59:57", m_app.CountdownText());
-
-    // No more blink steps: the next two records are the program's own ticks, a second apart.
-    const size_t nAfterStop = m_observer.Count();
-    const ULONGLONG nFirst = WaitForRealTick();
-    const ULONGLONG nSecond = WaitForRealTick();
-    ASSERT_NE(0u, nSecond);
-    EXPECT_LE(500u, nSecond - nFirst) << "the icon still blinks in the new period";
-    for (const TrayRecord& record : RecordsSince(nAfterStop))
-        EXPECT_EQ(add.nIcon, record.nIcon);
-
-    // Every tray call of the period followed the blink rule, and every digit showed.
-    CBlinkChecker checker(add);
-    const std::vector<TrayRecord> vecAll = Records();
-    for (size_t n = 1; n < vecAll.size(); ++n) {
-        ASSERT_EQ(static_cast<DWORD>(NIM_MODIFY), vecAll[n].nMessage) << "record " << n;
-        const std::string strError = checker.Feed(vecAll[n]);
-        ASSERT_EQ("", strError) << "record " << n << " of " << vecAll.size();
-    }
-    for (int nDigit = 0; nDigit <= 9; ++nDigit) {
-        EXPECT_LT(0, checker.Seen(nDigit)) << "digit " << nDigit << " never showed";
-        EXPECT_TRUE(m_observer.Image(checker.DigitIcon(nDigit)) ==
-                    ExeIconImage(IDI_DIGIT_0 + nDigit))
-            << "digit " << nDigit << " does not show icon " << IDI_DIGIT_0 + nDigit;
-    }
-    EXPECT_LT(0, checker.Seen(ICON_BLANK));
+    ASSERT_NO_FATAL_FAILURE(CheckInputDuringTheRest(hRest, probe));
+    ASSERT_NO_FATAL_FAILURE(EndTheRestAsAUserWould(hRest));
+    ASSERT_NO_FATAL_FAILURE(CheckTheNextPeriod(nNormalIcon));
+    ASSERT_NO_FATAL_FAILURE(CheckTheWholeIconSequence());
 
     // Keys reach the desktop again.
     ASSERT_TRUE(probe.Activate());
