@@ -1,4 +1,4 @@
-// Resource symbols of Part 5.1. Included by the resource script and by C++ code alike, so
+// Resource symbols. Included by the resource script and by C++ code alike, so
 // it holds nothing but numeric #defines (the resource compiler reads no C++).
 #pragma once
 

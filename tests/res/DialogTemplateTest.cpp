@@ -1,4 +1,4 @@
-// The five DIALOGEX templates of Part 5.1, parsed field by field from the built executable
+// The five DIALOGEX templates, parsed field by field from the built executable
 // (DLGTEMPLATEEX and DLGITEMTEMPLATEEX, read by hand) and held against one table per dialog.
 #include "ExeResources.h"
 #include "resource.h"
@@ -96,7 +96,7 @@ std::wstring Upper(const wchar_t* psz) {
     return ClassName(NameOrOrdinal{true, false, 0, psz});
 }
 
-struct ItemSpec {
+struct ItemWant {
     const wchar_t* pszClass;
     int nId;
     const wchar_t* pszText; // nullptr: the text is the ordinal wTextOrdinal
@@ -105,7 +105,7 @@ struct ItemSpec {
     WORD wTextOrdinal;
 };
 
-struct DialogSpec {
+struct DialogWant {
     int nId;
     const wchar_t* pszCaption;
     WORD wPointSize, wWeight;
@@ -113,15 +113,15 @@ struct DialogSpec {
     const wchar_t* pszFont;
     int x, y, cx, cy;
     DWORD dwStyle, dwExStyle;
-    std::vector<ItemSpec> items;
+    std::vector<ItemWant> items;
 };
 
-// The tables of Part 5.1, one row a control, laid out as the specification lays them out.
+// The expected templates, one row a control, in template order.
 // clang-format off
 constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 constexpr DWORD LABEL = CHILD | WS_GROUP | SS_LEFT;
 
-const DialogSpec MAIN_DIALOG{
+const DialogWant MAIN_DIALOG{
     IDD_MAIN_DIALOG, L"Somnavel - 程序员必备软件", 9, 0, 0, DEFAULT_CHARSET, L"宋体",
     0, 0, 320, 200,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, WS_EX_APPWINDOW,
@@ -137,7 +137,7 @@ const DialogSpec MAIN_DIALOG{
 const wchar_t REST_LABEL[] = L"已经休息:\n\n.喝杯咖啡怎么样？\n.看看远方的高山，转转水汪汪的眼睛。"
                              L"\n.至少起来走动一下吧。\n.还有别忘了上洗手间哟。";
 
-const DialogSpec REST_SCREEN{
+const DialogWant REST_SCREEN{
     IDD_REST_SCREEN, L"", 9, 0, 0, ANSI_CHARSET, L"MS Shell Dlg",
     0, 0, 300, 200,
     WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
@@ -150,7 +150,7 @@ const DialogSpec REST_SCREEN{
         {L"Static", IDC_STATIC, REST_LABEL, 100, 100, 122, 73, LABEL, 0},
     }};
 
-const DialogSpec PAGE_BASIC{
+const DialogWant PAGE_BASIC{
     IDD_PAGE_BASIC, L"", 9, 0, 0, ANSI_CHARSET, L"新宋体",
     0, 0, 307, 153, WS_CHILD | DS_SETFONT, 0,
     {
@@ -161,7 +161,7 @@ const DialogSpec PAGE_BASIC{
         {L"Static", IDC_STATIC, L"v0.3新功能：不动键盘不动鼠标不计时", 79, 134, 189, 12, LABEL, 0},
     }};
 
-const DialogSpec PAGE_REST{
+const DialogWant PAGE_REST{
     IDD_PAGE_REST, L"", 9, 0, 0, ANSI_CHARSET, L"新宋体",
     0, 0, 307, 153, WS_CHILD | DS_SETFONT, 0,
     {
@@ -187,7 +187,7 @@ const DialogSpec PAGE_REST{
          CHILD | WS_GROUP | BS_AUTORADIOBUTTON, 0},
     }};
 
-const DialogSpec PAGE_ABOUT{
+const DialogWant PAGE_ABOUT{
     IDD_PAGE_ABOUT, L"", 9, 0, 0, ANSI_CHARSET, L"新宋体",
     0, 0, 307, 153, WS_CHILD | DS_SETFONT, 0,
     {
@@ -208,53 +208,53 @@ DialogTemplate LoadDialog(int nId) {
     return ParseDialogEx(bytes);
 }
 
-void ExpectItem(const ItemSpec& spec, const DialogItem& item) {
-    EXPECT_EQ(Upper(spec.pszClass), ClassName(item.cls));
-    EXPECT_EQ(static_cast<DWORD>(spec.nId), item.dwId);
-    ASSERT_TRUE(item.text.bPresent || (spec.pszText != nullptr && *spec.pszText == 0));
-    if (spec.pszText == nullptr) {
+void ExpectItem(const ItemWant& want, const DialogItem& item) {
+    EXPECT_EQ(Upper(want.pszClass), ClassName(item.cls));
+    EXPECT_EQ(static_cast<DWORD>(want.nId), item.dwId);
+    ASSERT_TRUE(item.text.bPresent || (want.pszText != nullptr && *want.pszText == 0));
+    if (want.pszText == nullptr) {
         EXPECT_TRUE(item.text.bOrdinal) << "the text is an ordinal";
-        EXPECT_EQ(spec.wTextOrdinal, item.text.wOrdinal);
+        EXPECT_EQ(want.wTextOrdinal, item.text.wOrdinal);
     } else {
         EXPECT_FALSE(item.text.bOrdinal);
-        EXPECT_EQ(std::wstring(spec.pszText), item.text.str);
+        EXPECT_EQ(std::wstring(want.pszText), item.text.str);
     }
-    EXPECT_EQ(spec.x, item.x);
-    EXPECT_EQ(spec.y, item.y);
-    EXPECT_EQ(spec.cx, item.cx);
-    EXPECT_EQ(spec.cy, item.cy);
-    EXPECT_EQ(spec.dwStyle, item.dwStyle)
-        << std::hex << "expected 0x" << spec.dwStyle << ", found 0x" << item.dwStyle;
+    EXPECT_EQ(want.x, item.x);
+    EXPECT_EQ(want.y, item.y);
+    EXPECT_EQ(want.cx, item.cx);
+    EXPECT_EQ(want.cy, item.cy);
+    EXPECT_EQ(want.dwStyle, item.dwStyle)
+        << std::hex << "expected 0x" << want.dwStyle << ", found 0x" << item.dwStyle;
     EXPECT_EQ(0u, item.dwExStyle);
     EXPECT_EQ(0u, item.dwHelpId);
     EXPECT_EQ(0u, item.wExtraCount) << "no creation data";
 }
 
-void ExpectDialog(const DialogSpec& spec) {
-    const DialogTemplate d = LoadDialog(spec.nId);
+void ExpectDialog(const DialogWant& want) {
+    const DialogTemplate d = LoadDialog(want.nId);
     EXPECT_EQ(1u, d.wDlgVer);
     EXPECT_EQ(0xFFFFu, d.wSignature) << "an extended template";
     EXPECT_EQ(0u, d.dwHelpId);
-    EXPECT_EQ(spec.dwStyle, d.dwStyle)
-        << std::hex << "expected 0x" << spec.dwStyle << ", found 0x" << d.dwStyle;
-    EXPECT_EQ(spec.dwExStyle, d.dwExStyle);
-    EXPECT_EQ(spec.x, d.x);
-    EXPECT_EQ(spec.y, d.y);
-    EXPECT_EQ(spec.cx, d.cx);
-    EXPECT_EQ(spec.cy, d.cy);
+    EXPECT_EQ(want.dwStyle, d.dwStyle)
+        << std::hex << "expected 0x" << want.dwStyle << ", found 0x" << d.dwStyle;
+    EXPECT_EQ(want.dwExStyle, d.dwExStyle);
+    EXPECT_EQ(want.x, d.x);
+    EXPECT_EQ(want.y, d.y);
+    EXPECT_EQ(want.cx, d.cx);
+    EXPECT_EQ(want.cy, d.cy);
     EXPECT_FALSE(d.menu.bPresent) << "no menu";
     EXPECT_FALSE(d.cls.bPresent) << "no window class of its own";
-    EXPECT_EQ(std::wstring(spec.pszCaption), d.strTitle);
-    EXPECT_EQ(spec.wPointSize, d.wPointSize);
-    EXPECT_EQ(spec.wWeight, d.wWeight);
-    EXPECT_EQ(spec.bItalic, d.bItalic);
-    EXPECT_EQ(spec.bCharset, d.bCharset);
-    EXPECT_EQ(std::wstring(spec.pszFont), d.strTypeface);
-    ASSERT_EQ(spec.items.size(), d.wItems);
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
+    EXPECT_EQ(std::wstring(want.pszCaption), d.strTitle);
+    EXPECT_EQ(want.wPointSize, d.wPointSize);
+    EXPECT_EQ(want.wWeight, d.wWeight);
+    EXPECT_EQ(want.bItalic, d.bItalic);
+    EXPECT_EQ(want.bCharset, d.bCharset);
+    EXPECT_EQ(std::wstring(want.pszFont), d.strTypeface);
+    ASSERT_EQ(want.items.size(), d.wItems);
+    for (std::size_t i = 0; i < want.items.size(); ++i) {
         SCOPED_TRACE("control " + std::to_string(i + 1) + " (id " +
-                     std::to_string(spec.items[i].nId) + ")");
-        ExpectItem(spec.items[i], d.items[i]);
+                     std::to_string(want.items[i].nId) + ")");
+        ExpectItem(want.items[i], d.items[i]);
     }
     EXPECT_LE(d.nParsedBytes, d.nResourceBytes);
     EXPECT_LT(d.nResourceBytes - d.nParsedBytes, 4u) << "nothing after the last control";

@@ -1,4 +1,4 @@
-// The rest of Part 5.1 held against the built executable: languages, the title string, the
+// The other resources held against the built executable: languages, the title string, the
 // tray menu, the icon groups, the version block and the manifest.
 #include "ExeResources.h"
 #include "resource.h"
