@@ -1,0 +1,80 @@
+// The pages under the tabs: which one shows, and where Enter and Esc go inside one.
+#include "AppTest.h"
+#include "Input.h"
+#include "RunKey.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <string>
+
+namespace {
+
+struct PageKeyCase {
+    const char* pszName;
+    AppPage ePage;
+    int nControl;
+    WORD nKey;
+};
+
+void PrintTo(const PageKeyCase& key, std::ostream* pOut) {
+    *pOut << key.pszName;
+}
+
+} // namespace
+
+class PageKeyTest : public AppTest, public testing::WithParamInterface<PageKeyCase> {};
+
+// Inside a page, Enter and Esc go to the page, whose own OK or Cancel ends it: the page hides,
+// the program goes on, and the page comes back when its tab is selected again.
+TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
+    CRunKeyGuard guard;
+    DeleteAutostartValue();
+    ASSERT_TRUE(Start());
+    const AppPage ePage = GetParam().ePage;
+    m_app.SelectTab(ePage);
+    ASSERT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
+    ASSERT_TRUE(m_app.FocusControl(m_app.PageControl(ePage, GetParam().nControl)));
+
+    PressKey(GetParam().nKey);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_FALSE(::IsWindowVisible(m_app.Page(ePage)));
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_TRUE(m_app.IsRunning());
+    RegistryValue value;
+    EXPECT_FALSE(ReadAutostartValue(value)) << "the key changed the autostart setting";
+    EXPECT_EQ(BST_UNCHECKED,
+              ::SendMessageA(m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART), BM_GETCHECK, 0, 0));
+
+    m_app.SelectTab(PAGE_ABOUT);
+    m_app.SelectTab(ePage);
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageKeyTest,
+    testing::Values(PageKeyCase{"EscOnAutostartBox", PAGE_BASIC, IDC_AUTOSTART, VK_ESCAPE},
+                    PageKeyCase{"EnterOnAutostartBox", PAGE_BASIC, IDC_AUTOSTART, VK_RETURN},
+                    PageKeyCase{"EscOnRestMinutes", PAGE_REST, IDC_REST_MINUTES, VK_ESCAPE},
+                    PageKeyCase{"EnterOnRestMinutes", PAGE_REST, IDC_REST_MINUTES, VK_RETURN},
+                    PageKeyCase{"EnterOnCountdown", PAGE_REST, IDC_COUNTDOWN, VK_RETURN}),
+    [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.pszName; });
+
+TEST_F(AppTest, TabSelectionShowsItsPageAndNoneHidesAll) {
+    ASSERT_TRUE(Start());
+    const struct {
+        int nItem;
+        bool bBasic, bRest, bAbout;
+    } CASES[] = {{1, false, true, false},
+                 {2, false, false, true},
+                 {0, true, false, false},
+                 {-1, false, false, false}};
+    for (const auto& tab : CASES) {
+        SCOPED_TRACE("tab item " + std::to_string(tab.nItem));
+        m_app.SelectTab(tab.nItem);
+        EXPECT_EQ(tab.nItem, m_app.SelectedTab());
+        EXPECT_EQ(tab.bBasic, ::IsWindowVisible(m_app.Page(PAGE_BASIC)) != FALSE);
+        EXPECT_EQ(tab.bRest, ::IsWindowVisible(m_app.Page(PAGE_REST)) != FALSE);
+        EXPECT_EQ(tab.bAbout, ::IsWindowVisible(m_app.Page(PAGE_ABOUT)) != FALSE);
+    }
+    EXPECT_TRUE(m_app.IsRunning());
+}

@@ -1,0 +1,36 @@
+#include "UserActions.h"
+
+#include "Input.h"
+#include "TrayMenu.h"
+
+void PrintTo(const ActionCase& action, std::ostream* pOut) {
+    *pOut << action.pszName;
+}
+
+std::string ActionName(const testing::TestParamInfo<ActionCase>& info) {
+    return info.param.pszName;
+}
+
+bool PressOn(CAppProcess& app, HWND hControl, WORD nKey) {
+    if (!app.FocusControl(hControl))
+        return false;
+    PressKey(nKey);
+    return true;
+}
+
+bool AltF4(CAppProcess& app) {
+    if (!app.BringToFront())
+        return false;
+    SendKeyEvent(VK_MENU, false);
+    PressKey(VK_F4);
+    SendKeyEvent(VK_MENU, true);
+    return true;
+}
+
+bool ExitFromTrayMenu(CAppProcess& app, bool bHidden) {
+    MenuPicture expected;
+    if (!ShowExpectedTrayMenu(expected) || (bHidden && !app.HideByOk()) || !OpenTrayMenu(app))
+        return false;
+    ChooseMenuItem(expected, 3);
+    return true;
+}
