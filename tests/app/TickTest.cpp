@@ -52,6 +52,8 @@ TEST_P(OneInputTest, LetsExactlyThreeTicksCount) {
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ("00:59:57", m_app.CountdownText());
     EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(m_app.Caption()));
+    // The key state belongs to the whole Wine session: leave no key down for later tests.
+    SendKeyEvent(VK_SHIFT, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
