@@ -1,4 +1,4 @@
-// The program's icons drawn from code, and their .ico encoding (Part 5.1). Platform-free: the
+// The program's icons drawn from code, and their .ico encoding. Platform-free: the
 // icon file structures are written byte by byte, without Windows headers.
 #pragma once
 
