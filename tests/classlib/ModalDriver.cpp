@@ -1,5 +1,7 @@
 #include "ModalDriver.h"
 
+#include "ClassLibTestIds.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,10 +37,11 @@ struct CDriverContext {
     HANDLE hRunOver;
 };
 
+// Destroys the thread's dialogs, the recording ones included: the way out of a run left open.
 BOOL CALLBACK DestroyDialogProc(HWND hWnd, LPARAM) {
     char szClass[64] = {};
     ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (lstrcmpA(szClass, "#32770") == 0 || lstrcmpA(szClass, "SomnavelTestRecorder") == 0)
+    if (lstrcmpA(szClass, "#32770") == 0 || lstrcmpA(szClass, RECORDER_CLASS) == 0)
         ::DestroyWindow(hWnd);
     return TRUE;
 }
@@ -53,6 +56,7 @@ DWORD WINAPI DriverMain(void* pParam) {
         ADD_FAILURE() << "the modal run was still open after the driver had finished";
         OnUi([] {
             ::EnumThreadWindows(::GetCurrentThreadId(), DestroyDialogProc, 0);
+            // Wakes the loop, which then finds its window gone.
             ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0);
             return LRESULT{0};
         });
