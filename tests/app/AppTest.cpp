@@ -11,6 +11,7 @@ std::string TitleWith(const std::string& strCountdown) {
 }
 
 void AppTest::SetUp() {
+    ReleaseModifiers();
     ParkPointer();
     m_nIconsBefore = CountTrayIcons();
 }

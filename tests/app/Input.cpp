@@ -1,12 +1,13 @@
 #include "Input.h"
 
+#include "Win32Test.h"
 #include "WindowQuery.h"
 
 #include <algorithm>
 
 namespace {
 
-void SendOne(INPUT& input) {
+void SendOne(INPUT input) {
     ::SendInput(1, &input, sizeof input);
 }
 
@@ -19,17 +20,19 @@ void ParkPointer() {
 }
 
 void SendKeyEvent(WORD nVirtualKey, bool bKeyUp) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = nVirtualKey;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(nVirtualKey, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = bKeyUp ? KEYEVENTF_KEYUP : 0;
-    SendOne(input);
+    SendOne(KeyInput(nVirtualKey, bKeyUp ? KEYEVENTF_KEYUP : 0));
 }
 
 void PressKey(WORD nVirtualKey) {
     SendKeyEvent(nVirtualKey, false);
     SendKeyEvent(nVirtualKey, true);
+}
+
+void ReleaseModifiers() {
+    for (WORD nKey : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN,
+                      VK_RWIN})
+        if (::GetAsyncKeyState(nKey) & 0x8000)
+            SendKeyEvent(nKey, true);
 }
 
 void SendMouseNudge() {

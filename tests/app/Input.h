@@ -14,6 +14,8 @@ void ParkPointer();
 void SendKeyEvent(WORD nVirtualKey, bool bKeyUp);
 // Down and up.
 void PressKey(WORD nVirtualKey);
+// Lets go of Shift, Ctrl, Alt and Windows keys that an earlier test left pressed.
+void ReleaseModifiers();
 // One mouse movement event that leaves the pointer where it is.
 void SendMouseNudge();
 // Moves the pointer to a screen point and clicks the left button there.

@@ -35,11 +35,6 @@ std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass) {
     return vecFound;
 }
 
-std::string ClassNameOf(HWND hWnd) {
-    char szClass[256] = "";
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    return szClass;
-}
 
 std::string ReadText(HWND hWnd) {
     char szText[1024] = "";

@@ -1,5 +1,7 @@
 #include "KeyProbe.h"
 
+#include "Win32Test.h"
+
 #include <vector>
 
 namespace {
@@ -7,15 +9,6 @@ namespace {
 const UINT WM_PROBE_FOCUS = WM_APP + 1;
 // The hook procedure has no context argument; one probe exists at a time.
 CKeyProbe* g_pProbe = nullptr;
-
-INPUT KeyInput(WORD wVk, DWORD dwFlags) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = wVk;
-    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(wVk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = dwFlags;
-    return in;
-}
 
 void Send(std::vector<INPUT> inputs) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

@@ -88,7 +88,7 @@ TEST_F(RestScreenTest, ControlsStandInOneRowAboveTheMiddle) {
         }
         EXPECT_EQ(::GetDlgCtrlID(d.Control("Edit")), 1011);
         EXPECT_EQ(::GetDlgCtrlID(d.Control("Button")), IDOK);
-        EXPECT_EQ(WindowText(d.Control("Button")),
+        EXPECT_EQ(WindowTextOf(d.Control("Button")),
                   "\xB5\xE3\xBB\xF7\xBC\xCC\xD0\xF8\xB9\xA4\xD7\xF7")
             << "点击继续工作";
     });

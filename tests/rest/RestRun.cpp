@@ -44,7 +44,7 @@ HWND FindDialog(DWORD dwThread, HWND hOwner) {
         dwThread,
         [](HWND hWnd, LPARAM lParam) -> BOOL {
             auto* pFind = reinterpret_cast<CFindWindow*>(lParam);
-            if (ClassName(hWnd) == "#32770" && ::IsWindowVisible(hWnd) &&
+            if (ClassNameOf(hWnd) == "#32770" && ::IsWindowVisible(hWnd) &&
                 ::GetWindow(hWnd, GW_OWNER) == pFind->hOwner) {
                 pFind->hFound = hWnd;
                 return FALSE;
@@ -66,7 +66,7 @@ HWND FindChild(HWND hParent, const char* pszClass) {
         hParent,
         [](HWND hWnd, LPARAM lParam) -> BOOL {
             auto* pFind = reinterpret_cast<CFindChild*>(lParam);
-            if (_stricmp(ClassName(hWnd).c_str(), pFind->pszClass) == 0) {
+            if (_stricmp(ClassNameOf(hWnd).c_str(), pFind->pszClass) == 0) {
                 pFind->hFound = hWnd;
                 return FALSE;
             }
@@ -106,17 +106,7 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs) {
     }
 }
 
-std::string WindowText(HWND hWnd) {
-    char sz[512] = "";
-    ::GetWindowTextA(hWnd, sz, sizeof sz);
-    return sz;
-}
 
-std::string ClassName(HWND hWnd) {
-    char sz[64] = "";
-    ::GetClassNameA(hWnd, sz, sizeof sz);
-    return sz;
-}
 
 RECT RectIn(HWND hWnd, HWND hReference) {
     RECT rc{};
@@ -162,7 +152,7 @@ void CRestDriver::ClickContinue() {
 }
 
 std::string CRestDriver::Elapsed() const {
-    return WindowText(::GetDlgItem(m_hScreen, 1011));
+    return WindowTextOf(::GetDlgItem(m_hScreen, 1011));
 }
 
 HWND CRestDriver::FindMessageBox() const {

@@ -9,6 +9,8 @@
 // serves as a round trip behind everything posted before it.
 #pragma once
 
+#include "Win32Test.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -62,9 +64,6 @@ INT_PTR RunRest(const std::function<void(CRestDriver&)>& script);
 // Waits until pred holds, polling; false when dwMs passed first.
 bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs = 5000);
 
-// Window helpers that work on windows of any thread of this process.
-std::string WindowText(HWND hWnd);
-std::string ClassName(HWND hWnd);
 // A window's rectangle in the client coordinates of another.
 RECT RectIn(HWND hWnd, HWND hReference);
 

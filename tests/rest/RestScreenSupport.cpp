@@ -34,12 +34,12 @@ CPixelCount CountPixels(HWND hWnd, const RECT& rc, int nStep) {
 
 CMessageBoxView ViewMessageBox(HWND hBox) {
     CMessageBoxView view;
-    view.strCaption = WindowText(hBox);
+    view.strCaption = WindowTextOf(hBox);
     for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(hChild))
             continue;
-        const std::string strClass = ClassName(hChild);
+        const std::string strClass = ClassNameOf(hChild);
         const LONG_PTR style = ::GetWindowLongPtrA(hChild, GWL_STYLE);
         if (_stricmp(strClass.c_str(), "Button") == 0) {
             if (!view.strButtons.empty())
@@ -48,8 +48,8 @@ CMessageBoxView ViewMessageBox(HWND hBox) {
         } else if (_stricmp(strClass.c_str(), "Static") == 0) {
             if ((style & SS_TYPEMASK) == SS_ICON)
                 view.bIcon = view.bIcon || ::SendMessageA(hChild, STM_GETICON, 0, 0) != 0;
-            else if (!WindowText(hChild).empty())
-                view.strText += WindowText(hChild);
+            else if (!WindowTextOf(hChild).empty())
+                view.strText += WindowTextOf(hChild);
         }
     }
     return view;
