@@ -34,19 +34,30 @@ std::string ItemText(HWND hDlg, int nId) {
     return sz;
 }
 
+// A procedure put over the bound control after the binding, as an up-down control does with
+// its buddy edit box.
+WNDPROC g_pfnUnderChained = nullptr;
+
+LRESULT CALLBACK ChainedProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return ::CallWindowProcA(g_pfnUnderChained, hWnd, nMsg, wParam, lParam);
+}
+
 TEST(DataExchangeTest, ControlIsBoundOnceAcrossExchanges) {
     CExchangeDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE)); // the first exchange runs in OnInitDialog
     HWND hEdit = ::GetDlgItem(dlg.m_hWnd, IDC_T_NUMBER);
     ASSERT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
-    const LONG_PTR pfnBound = ::GetWindowLongPtrA(hEdit, GWLP_WNDPROC);
+    g_pfnUnderChained = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChainedProc)));
 
     dlg.UpdateData(FALSE);
     dlg.UpdateData(TRUE);
 
     EXPECT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
     EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), &dlg.m_editNumber);
-    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), pfnBound);
+    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ChainedProc))
+        << "a second binding undid what came over the first";
+    ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnUnderChained));
     // One layer of subclassing: unbinding gives the control its class's own procedure back.
     dlg.m_editNumber.UnsubclassWindow();
     EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), ::GetClassLongPtrA(hEdit, GCLP_WNDPROC));
@@ -69,14 +80,34 @@ TEST_P(TextRoundTripTest, IntegerGoesOutAsDecimalAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Values, TextRoundTripTest, testing::Values(0, 42, -17, INT_MAX, INT_MIN));
 
-TEST(DataExchangeTest, TextThatIsNoNumberLeavesTheValue) {
+struct TextCase {
+    const char* pszName;
+    const char* pszText;
+    int nExpected; // the value before the exchange is 31
+};
+
+class TextParseTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextParseTest, TextIsReadAsADecimalNumber) {
+    const TextCase& c = GetParam();
     CExchangeDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE));
     dlg.m_nNumber = 31;
-    ::SetDlgItemTextA(dlg.m_hWnd, IDC_T_NUMBER, "abc");
+    ::SetDlgItemTextA(dlg.m_hWnd, IDC_T_NUMBER, c.pszText);
     dlg.UpdateData(TRUE);
-    EXPECT_EQ(dlg.m_nNumber, 31);
+    EXPECT_EQ(dlg.m_nNumber, c.nExpected);
 }
+
+const TextCase g_textCases[] = {
+    {"LeadingZeroIsNotOctal", "010", 10},
+    {"NotANumberLeavesTheValue", "abc", 31},
+    {"EmptyLeavesTheValue", "", 31},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextParseTest, testing::ValuesIn(g_textCases),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 struct PickerCase {
     SYSTEMTIME stLoad; // member to picker
