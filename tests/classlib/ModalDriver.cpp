@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include "ClassLibTestIds.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -80,15 +81,6 @@ void DrainQueue() {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
-}
-
-INPUT KeyInput(WORD wVk, DWORD dwFlags) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = wVk;
-    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(wVk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = dwFlags;
-    return in;
 }
 
 } // namespace
