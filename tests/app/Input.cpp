@@ -90,12 +90,7 @@ bool CKeyProbe::KeyArrives(WORD nVirtualKey) {
 }
 
 LRESULT CALLBACK CKeyProbe::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_NCCREATE) {
-        auto* pCreate = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
-    }
-    auto* pThis = reinterpret_cast<CKeyProbe*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    auto* pThis = WindowObject<CKeyProbe>(hWnd, nMsg, lParam);
     if (nMsg == WM_KEYDOWN && pThis)
         pThis->m_vecKeys.push_back(wParam);
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);

@@ -1,5 +1,6 @@
 #include "TrayObserver.h"
 
+#include "Win32Test.h"
 #include "WindowQuery.h"
 
 #include <algorithm>
@@ -112,12 +113,7 @@ void CTrayObserver::Run() {
 }
 
 LRESULT CALLBACK CTrayObserver::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_NCCREATE) {
-        auto* pCreate = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
-    }
-    auto* pThis = reinterpret_cast<CTrayObserver*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    auto* pThis = WindowObject<CTrayObserver>(hWnd, nMsg, lParam);
     switch (nMsg) {
     case WM_COPYDATA:
         if (pThis)
