@@ -6,6 +6,9 @@
 #include "WindowQuery.h"
 #include "resource.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 class HideTest : public AppTest, public testing::WithParamInterface<ActionCase> {};
@@ -46,16 +49,52 @@ INSTANTIATE_TEST_SUITE_P(Actions, HideTest,
 
 namespace {
 
-std::vector<HWND> VisibleTopLevelWindows() {
-    std::vector<HWND> vecWindows;
+// Visible top-level windows outside the shell's process. The shell's own windows (tray icons
+// of other programs coming and going, its tooltips under a resting pointer) live on their own
+// time and say nothing about what the program did.
+std::vector<HWND> VisibleWindowsOutsideShell() {
+    struct Scan {
+        std::vector<DWORD> vecShellProcesses;
+        std::vector<HWND> vecWindows;
+    } scan;
+    // The tray observer's window has the shell's class too; this process is not the shell.
+    for (HWND hTray = ::FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr); hTray;
+         hTray = ::FindWindowExA(nullptr, hTray, "Shell_TrayWnd", nullptr)) {
+        DWORD nProcess = 0;
+        ::GetWindowThreadProcessId(hTray, &nProcess);
+        if (nProcess != ::GetCurrentProcessId())
+            scan.vecShellProcesses.push_back(nProcess);
+    }
     ::EnumWindows(
         [](HWND hWnd, LPARAM lParam) {
-            if (::IsWindowVisible(hWnd))
-                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+            Scan& scan = *reinterpret_cast<Scan*>(lParam);
+            DWORD nProcess = 0;
+            ::GetWindowThreadProcessId(hWnd, &nProcess);
+            const bool bShell = std::find(scan.vecShellProcesses.begin(),
+                                          scan.vecShellProcesses.end(),
+                                          nProcess) != scan.vecShellProcesses.end();
+            if (::IsWindowVisible(hWnd) && !bShell)
+                scan.vecWindows.push_back(hWnd);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&vecWindows));
-    return vecWindows;
+        reinterpret_cast<LPARAM>(&scan));
+    std::sort(scan.vecWindows.begin(), scan.vecWindows.end());
+    return scan.vecWindows;
+}
+
+// "class \"title\" (process N)" of each window in vecNow and not in vecBefore (both sorted).
+std::string DescribeNew(const std::vector<HWND>& vecBefore, const std::vector<HWND>& vecNow) {
+    std::vector<HWND> vecNew;
+    std::set_difference(vecNow.begin(), vecNow.end(), vecBefore.begin(), vecBefore.end(),
+                        std::back_inserter(vecNew));
+    std::string strText;
+    for (const HWND hWnd : vecNew) {
+        DWORD nProcess = 0;
+        ::GetWindowThreadProcessId(hWnd, &nProcess);
+        strText += ClassNameOf(hWnd) + " \"" + WindowTextOf(hWnd) + "\" (process " +
+                   std::to_string(nProcess) + ") ";
+    }
+    return strText;
 }
 
 } // namespace
@@ -65,13 +104,18 @@ class HelpTest : public AppTest, public testing::WithParamInterface<ActionCase> 
 // The program has no help: asking for it shows nothing, anywhere, and changes nothing.
 TEST_P(HelpTest, ShowsNothing) {
     ASSERT_TRUE(Start());
-    const std::vector<HWND> vecBefore = VisibleTopLevelWindows();
+    const std::vector<HWND> vecBefore = VisibleWindowsOutsideShell();
     ASSERT_TRUE(GetParam().fnAct(m_app));
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(WaitUntil([&] { return VisibleTopLevelWindows() != vecBefore; }, 1000))
-        << "a window appeared or went away";
+    const auto fnAppeared = [&] {
+        const std::vector<HWND> vecNow = VisibleWindowsOutsideShell();
+        return !std::includes(vecBefore.begin(), vecBefore.end(), vecNow.begin(), vecNow.end());
+    };
+    EXPECT_FALSE(WaitUntil(fnAppeared, 1000))
+        << "a window appeared: " << DescribeNew(vecBefore, VisibleWindowsOutsideShell());
     EXPECT_TRUE(m_app.IsRunning());
     EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_EQ(PAGE_BASIC, m_app.SelectedTab());
     EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_BASIC)));
 }
