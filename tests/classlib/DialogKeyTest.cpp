@@ -46,6 +46,9 @@ struct KeyCase {
     int nPageOk, nPageCancel, nHostOk, nHostCancel;
 };
 
+// Shown by its name in test listings.
+void PrintTo(const KeyCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
 class DialogKeyTest : public testing::TestWithParam<KeyCase> {};
 
 struct Observed {

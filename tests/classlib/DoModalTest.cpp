@@ -73,6 +73,9 @@ struct EndCase {
     INT_PTR nExpected;
 };
 
+// Shown by its name in test listings.
+void PrintTo(const EndCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
 class EndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(EndTest, RunEndsAndItsWindowIsGoneBeforeDoModalReturns) {
@@ -143,6 +146,9 @@ struct OwnerCase {
     bool bMainEnabledBefore;
     bool bParentGiven;
 };
+
+// Shown by its name in test listings.
+void PrintTo(const OwnerCase& c, std::ostream* pOut) { *pOut << c.pszName; }
 
 class OwnerTest : public testing::TestWithParam<OwnerCase> {};
 
