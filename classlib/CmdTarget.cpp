@@ -15,7 +15,8 @@ const MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 static bool EntryTakes(const MessageMapEntry& e, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg >= WM_CTLCOLORMSGBOX && nMsg <= WM_CTLCOLORSTATIC)
         nMsg = WM_CTLCOLOR;
-    if (e.nMessage != nMsg)
+    // 0 is a registered message that could not be registered: it must not catch WM_NULL.
+    if (e.nMessage != nMsg || e.nMessage == WM_NULL)
         return false;
     if (nMsg == WM_COMMAND) {
         const UINT nID = LOWORD(wParam);

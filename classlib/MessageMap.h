@@ -129,5 +129,6 @@ const MessageMapEntry* AfxFindMessageEntry(const MessageMap* pMap, UINT nMsg, WP
                                            LPARAM lParam);
 
 // A message whose number is registered at run time: the variable is read when the map is
-// first used, after static initialisation has registered it.
+// first used, after static initialisation has registered it. A number of 0 (registration
+// failed) takes no message.
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) ON_MESSAGE(nMessageVariable, memberFxn)

@@ -28,8 +28,10 @@ public:
     CObject() = default;
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
+    // Declared in this order so that the class information takes the first table slot and
+    // the destructor the next.
+    virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
 
-    virtual const CRuntimeClass* GetRuntimeClass() const;
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
 };

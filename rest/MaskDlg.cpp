@@ -62,7 +62,10 @@ int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
 }
 
 void MaskDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
-    MoveWindow(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), TRUE);
+    // Width before height: argument evaluation order is unspecified.
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 BOOL MaskDlg::OnEraseBkgnd(CDC* pDC) {

@@ -282,4 +282,36 @@ TEST(MessageMapChainTest, DerivedEntryWinsAndBaseEntriesStillWork) {
     EXPECT_FALSE(dlg.IsWindowVisible());
 }
 
+// A registered message reaches its handler; an entry whose registration failed (number 0)
+// takes nothing, not even WM_NULL, which the class library itself posts to end modal runs.
+const UINT g_nRegisteredMessage = ::RegisterWindowMessageA("SomnavelClassLibTestMessage");
+const UINT g_nFailedRegistration = 0;
+
+class CRegisteredDlg : public CDialog {
+public:
+    int m_nRegistered = 0;
+    int m_nFailed = 0;
+
+protected:
+    LRESULT OnRegistered(WPARAM, LPARAM) { return ++m_nRegistered; }
+    LRESULT OnFailed(WPARAM, LPARAM) { return ++m_nFailed; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRegisteredDlg, CDialog)
+ON_REGISTERED_MESSAGE(g_nFailedRegistration, &CRegisteredDlg::OnFailed)
+ON_REGISTERED_MESSAGE(g_nRegisteredMessage, &CRegisteredDlg::OnRegistered)
+END_MESSAGE_MAP()
+
+TEST(RegisteredMessageTest, RegisteredNumberReachesItsHandlerAndZeroTakesNothing) {
+    ASSERT_NE(g_nRegisteredMessage, 0u);
+    CRegisteredDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_T_BASIC));
+    EXPECT_EQ(dlg.SendMessage(g_nRegisteredMessage), 1);
+    dlg.SendMessage(WM_NULL);
+    EXPECT_EQ(dlg.m_nFailed, 0);
+    EXPECT_EQ(dlg.m_nRegistered, 1);
+}
+
 } // namespace
