@@ -60,8 +60,8 @@ BOOL CSomnavelDlg::OnInitDialog() {
     LoadTrayIcons();
     AddTrayIcon();
 
-    g_hKeyboardHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardActivityProc,
-                                          ::GetModuleHandleA(nullptr), 0);
+    g_hKeyboardHook =
+        ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardActivityProc, ::GetModuleHandleA(nullptr), 0);
     g_hMouseHook =
         ::SetWindowsHookExA(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleA(nullptr), 0);
     return TRUE;

@@ -17,8 +17,8 @@ BOOL AfxSetDateTime(HWND hPicker, const CTime* pTime) {
 
 DWORD AfxGetDateTime(HWND hPicker, CTime& timeDest) {
     SYSTEMTIME st = {};
-    const DWORD dwResult =
-        static_cast<DWORD>(::SendMessageA(hPicker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)));
+    const DWORD dwResult = static_cast<DWORD>(
+        ::SendMessageA(hPicker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)));
     if (dwResult == GDT_VALID)
         timeDest = CTime(st, -1);
     return dwResult;

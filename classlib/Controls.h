@@ -38,7 +38,8 @@ public:
 class CDateTimeCtrl : public CWnd {
 public:
     BOOL SetFormat(LPCSTR pstrFormat) {
-        return static_cast<BOOL>(SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat)));
+        return static_cast<BOOL>(
+            SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat)));
     }
     BOOL SetTime(const CTime* pTime);
     DWORD GetTime(CTime& timeDest) const;

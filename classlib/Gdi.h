@@ -51,4 +51,6 @@ private:
     HBRUSH m_hBrush = nullptr;
 };
 
-inline HGDIOBJ CDC::SelectObject(CBrush* pBrush) { return ::SelectObject(m_hDC, pBrush->GetSafeHandle()); }
+inline HGDIOBJ CDC::SelectObject(CBrush* pBrush) {
+    return ::SelectObject(m_hDC, pBrush->GetSafeHandle());
+}

@@ -26,6 +26,8 @@ struct MessageMap {
 #define WM_CTLCOLOR 0x0019 // unused since 16-bit Windows; keys the colour family in a map
 #endif
 
+// The formatter would break up these table macros.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                     \
 protected:                                                                                        \
     static const MessageMap* GetThisMessageMap();                                                 \
@@ -123,6 +125,7 @@ protected:                                                                      
          AFX_THIS(p)->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(l));                       \
          return 0;                                                                                \
      }},
+// clang-format on
 
 // Finds the entry of a map chain that takes a message, the derived map before its bases.
 const MessageMapEntry* AfxFindMessageEntry(const MessageMap* pMap, UINT nMsg, WPARAM wParam,

@@ -3,7 +3,8 @@
 BOOL CString::LoadString(UINT nID) {
     const WCHAR* pwch = nullptr;
     // With a buffer size of 0 the call hands back a read-only pointer into the resource.
-    const int nLen = LoadStringW(GetModuleHandleA(nullptr), nID, reinterpret_cast<LPWSTR>(&pwch), 0);
+    const int nLen =
+        LoadStringW(GetModuleHandleA(nullptr), nID, reinterpret_cast<LPWSTR>(&pwch), 0);
     if (nLen <= 0 || !pwch) {
         m_str.clear();
         return FALSE;

@@ -95,9 +95,7 @@ HWND CWnd::UnsubclassWindow() {
     return hWnd;
 }
 
-BOOL CWnd::DestroyWindow() {
-    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
-}
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 CString CWnd::GetWindowText() const {
     const int nLen = ::GetWindowTextLengthA(m_hWnd);

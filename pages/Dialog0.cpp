@@ -31,7 +31,8 @@ BOOL Dialog0::OnInitDialog() {
         BYTE data[256];
         DWORD dwSize = sizeof data;
         DWORD dwType = 0;
-        const LONG lResult = ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
+        const LONG lResult =
+            ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
         ::RegCloseKey(hKey);
         // Any non-empty data counts, whatever its type or length.
         if ((lResult == ERROR_SUCCESS || lResult == ERROR_MORE_DATA) && dwSize > 0)

@@ -22,7 +22,8 @@ void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
     RECT rc;
     ::GetWindowRect(pCtl->m_hWnd, &rc);
     ::MapWindowPoints(nullptr, ::GetParent(pCtl->m_hWnd), reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left == x && rc.top == y && rc.right - rc.left == nWidth && rc.bottom - rc.top == nHeight)
+    if (rc.left == x && rc.top == y && rc.right - rc.left == nWidth &&
+        rc.bottom - rc.top == nHeight)
         return;
     pCtl->MoveWindow(x, y, nWidth, nHeight, FALSE);
     ::InvalidateRect(pCtl->m_hWnd, nullptr, TRUE);

@@ -5,8 +5,8 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    const HWND hWnd = ::CreateWindowExA(0, "STATIC", "Somnavel baseline", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                        nullptr, hInstance, nullptr);
+    const HWND hWnd = ::CreateWindowExA(0, "STATIC", "Somnavel baseline", WS_POPUP, 0, 0, 0, 0,
+                                        nullptr, nullptr, hInstance, nullptr);
     if (!hWnd || !::SetTimer(hWnd, 1, 1000, nullptr))
         return 1;
     const HOOKPROC pfnChain = [](int nCode, WPARAM wParam, LPARAM lParam) {

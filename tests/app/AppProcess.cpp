@@ -86,9 +86,7 @@ void CAppProcess::End() {
     m_pi = PROCESS_INFORMATION{};
 }
 
-HWND CAppProcess::RestScreen() const {
-    return FindOwnedDialog(m_pi.dwProcessId, IDC_REST_ELAPSED);
-}
+HWND CAppProcess::RestScreen() const { return FindOwnedDialog(m_pi.dwProcessId, IDC_REST_ELAPSED); }
 
 HWND CAppProcess::MessageBoxOf(HWND hOwner) const {
     for (HWND hWnd : FindTopLevelWindows(m_pi.dwProcessId, "#32770"))
@@ -97,9 +95,7 @@ HWND CAppProcess::MessageBoxOf(HWND hOwner) const {
     return nullptr;
 }
 
-std::string CAppProcess::Caption() const {
-    return ReadText(m_hMain);
-}
+std::string CAppProcess::Caption() const { return ReadText(m_hMain); }
 
 std::string CAppProcess::CountdownText() const {
     return ReadText(PageControl(PAGE_REST, IDC_COUNTDOWN));
@@ -132,9 +128,7 @@ bool CAppProcess::HideByOk() const {
     return !::IsWindowVisible(m_hMain);
 }
 
-void CAppProcess::PostTimer(UINT_PTR nId) const {
-    ::PostMessageA(m_hMain, WM_TIMER, nId, 0);
-}
+void CAppProcess::PostTimer(UINT_PTR nId) const { ::PostMessageA(m_hMain, WM_TIMER, nId, 0); }
 
 void CAppProcess::PostTicks(int nTicks) const {
     for (int n = 0; n < nTicks; ++n)

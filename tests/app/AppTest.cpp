@@ -70,6 +70,4 @@ ULONGLONG AppTest::WaitForRecord(const CAppProcess& app,
     return nTime;
 }
 
-bool AppTest::StillQuiet(ULONGLONG nTickMs) {
-    return ::GetTickCount64() - nTickMs < 700;
-}
+bool AppTest::StillQuiet(ULONGLONG nTickMs) { return ::GetTickCount64() - nTickMs < 700; }

@@ -15,9 +15,7 @@ struct RunValueCase {
     bool bChecked; // expected state of the box
 };
 
-void PrintTo(const RunValueCase& run, std::ostream* pOut) {
-    *pOut << run.pszName;
-}
+void PrintTo(const RunValueCase& run, std::ostream* pOut) { *pOut << run.pszName; }
 
 int AutostartState(const CAppProcess& app) {
     return static_cast<int>(

@@ -70,9 +70,9 @@ std::vector<HWND> VisibleWindowsOutsideShell() {
             Scan& scan = *reinterpret_cast<Scan*>(lParam);
             DWORD nProcess = 0;
             ::GetWindowThreadProcessId(hWnd, &nProcess);
-            const bool bShell = std::find(scan.vecShellProcesses.begin(),
-                                          scan.vecShellProcesses.end(),
-                                          nProcess) != scan.vecShellProcesses.end();
+            const bool bShell =
+                std::find(scan.vecShellProcesses.begin(), scan.vecShellProcesses.end(), nProcess) !=
+                scan.vecShellProcesses.end();
             if (::IsWindowVisible(hWnd) && !bShell)
                 scan.vecWindows.push_back(hWnd);
             return TRUE;

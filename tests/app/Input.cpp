@@ -7,9 +7,7 @@
 
 namespace {
 
-void SendOne(INPUT input) {
-    ::SendInput(1, &input, sizeof input);
-}
+void SendOne(INPUT input) { ::SendInput(1, &input, sizeof input); }
 
 const char PROBE_CLASS[] = "SomnavelTestKeyProbe";
 
@@ -29,8 +27,8 @@ void PressKey(WORD nVirtualKey) {
 }
 
 void ReleaseModifiers() {
-    for (WORD nKey : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN,
-                      VK_RWIN})
+    for (WORD nKey :
+         {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
         if (::GetAsyncKeyState(nKey) & 0x8000)
             SendKeyEvent(nKey, true);
 }

@@ -16,9 +16,7 @@ struct PageKeyCase {
     WORD nKey;
 };
 
-void PrintTo(const PageKeyCase& key, std::ostream* pOut) {
-    *pOut << key.pszName;
-}
+void PrintTo(const PageKeyCase& key, std::ostream* pOut) { *pOut << key.pszName; }
 
 } // namespace
 

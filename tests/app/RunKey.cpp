@@ -35,13 +35,9 @@ void WriteValue(HKEY hKey, const RegistryValue& value) {
 
 } // namespace
 
-bool RunKeyExists() {
-    return CKey(false).Get() != nullptr;
-}
+bool RunKeyExists() { return CKey(false).Get() != nullptr; }
 
-void DeleteRunKey() {
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, RUN_KEY_PATH);
-}
+void DeleteRunKey() { ::RegDeleteKeyA(HKEY_CURRENT_USER, RUN_KEY_PATH); }
 
 void SetAutostartValue(DWORD nType, const std::string& strData) {
     CKey key(true);

@@ -12,9 +12,7 @@ struct InputCase {
     std::function<void()> fnGive;
 };
 
-void PrintTo(const InputCase& input, std::ostream* pOut) {
-    *pOut << input.pszName;
-}
+void PrintTo(const InputCase& input, std::ostream* pOut) { *pOut << input.pszName; }
 
 } // namespace
 

@@ -40,9 +40,7 @@ HWND FindMenuWindow(DWORD nProcessId) {
     return nullptr;
 }
 
-POINT CenterOf(const RECT& rc) {
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
+POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
 namespace {
 

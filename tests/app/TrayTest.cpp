@@ -13,9 +13,7 @@ struct TrayMouseCase {
     bool bShows;
 };
 
-void PrintTo(const TrayMouseCase& mouse, std::ostream* pOut) {
-    *pOut << mouse.pszName;
-}
+void PrintTo(const TrayMouseCase& mouse, std::ostream* pOut) { *pOut << mouse.pszName; }
 
 } // namespace
 

@@ -3,9 +3,7 @@
 #include "Input.h"
 #include "TrayMenu.h"
 
-void PrintTo(const ActionCase& action, std::ostream* pOut) {
-    *pOut << action.pszName;
-}
+void PrintTo(const ActionCase& action, std::ostream* pOut) { *pOut << action.pszName; }
 
 std::string ActionName(const testing::TestParamInfo<ActionCase>& info) {
     return info.param.pszName;

@@ -35,7 +35,6 @@ std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass) {
     return vecFound;
 }
 
-
 std::string ReadText(HWND hWnd) {
     char szText[1024] = "";
     DWORD_PTR nResult = 0;

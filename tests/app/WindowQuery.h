@@ -15,7 +15,6 @@ std::vector<HWND> FindTopLevelWindows(DWORD nProcessId, const char* pszClass);
 // Direct children of hParent whose class is pszClass, in z-order.
 std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
 
-
 // The window's text through WM_GETTEXT: for another process's edit control only the message
 // gives the current content. Bytes in the ANSI code page (936).
 std::string ReadText(HWND hWnd);

@@ -58,9 +58,9 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CCreationDlg, CDialog)
-ON_MESSAGE(WM_NCCREATE, &CCreationDlg::OnNcCreate)
-ON_WM_CREATE()
-ON_WM_SIZE()
+    ON_MESSAGE(WM_NCCREATE, &CCreationDlg::OnNcCreate)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 // The order of the first occurrence of each creation message.

@@ -40,9 +40,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDefaultDlg, CDialog)
-ON_MESSAGE(WM_APP_OUTER, &CDefaultDlg::OnOuter)
-ON_MESSAGE(WM_APP_INNER, &CDefaultDlg::OnInner)
-ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_APP_OUTER, &CDefaultDlg::OnOuter)
+    ON_MESSAGE(WM_APP_INNER, &CDefaultDlg::OnInner)
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 std::vector<RecordedMessage> RecordedOf(UINT nFirst, UINT nLast) {
@@ -122,7 +122,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTimerMapDlg, CDialog)
-ON_WM_TIMER()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST(TimerDefaultTest, IgnoredTimerIdStopsAtTheMappedHandler) {

@@ -50,9 +50,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CRunDlg, CDialog)
-ON_WM_DESTROY()
-ON_MESSAGE(WM_APP_DESTROY_SELF, &CRunDlg::OnDestroySelf)
-ON_MESSAGE(WM_APP_PING, &CRunDlg::OnPing)
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_APP_DESTROY_SELF, &CRunDlg::OnDestroySelf)
+    ON_MESSAGE(WM_APP_PING, &CRunDlg::OnPing)
 END_MESSAGE_MAP()
 
 // Ends the run of dlg through OnUi, as a test's driver does once it has seen enough.
@@ -223,7 +223,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTickDlg, CDialog)
-ON_WM_TIMER()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST(DoModalTest, LoopServesTheOtherWindowsOfTheThread) {
@@ -302,8 +302,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CShowDlg, CDialog)
-ON_MESSAGE(WM_APP_PROBE, &CShowDlg::OnProbe)
-ON_WM_WINDOWPOSCHANGING()
+    ON_MESSAGE(WM_APP_PROBE, &CShowDlg::OnProbe)
+    ON_WM_WINDOWPOSCHANGING()
 END_MESSAGE_MAP()
 
 class FirstShowTest : public testing::TestWithParam<bool> {};
@@ -367,7 +367,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(COuterDlg, CRunDlg)
-ON_MESSAGE(WM_APP_NEST, &COuterDlg::OnNest)
+    ON_MESSAGE(WM_APP_NEST, &COuterDlg::OnNest)
 END_MESSAGE_MAP()
 
 TEST(DoModalTest, RunStartedInsideARunReturnsFirstAndTheOuterGoesOn) {

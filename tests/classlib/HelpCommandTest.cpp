@@ -19,7 +19,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(COwnHelpDlg, CDialog)
-ON_COMMAND(ID_HELP, &COwnHelpDlg::OnHelpCommand)
+    ON_COMMAND(ID_HELP, &COwnHelpDlg::OnHelpCommand)
 END_MESSAGE_MAP()
 
 enum HelpTarget { HELP_TOP_LEVEL, HELP_PAGE, HELP_BOUND_CONTROL, HELP_OWN_HANDLER, HELP_F1 };

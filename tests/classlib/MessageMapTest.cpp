@@ -59,11 +59,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CResultDlg, CDialog)
-ON_MESSAGE(WM_APP_RESULT, &CResultDlg::OnResult)
-ON_WM_ERASEBKGND()
-ON_WM_CTLCOLOR()
-ON_NOTIFY(TCN_SELCHANGING, IDC_T_TAB, &CResultDlg::OnTcnSelchangingTab)
-ON_MESSAGE(WM_PAINT, &CResultDlg::OnPaint)
+    ON_MESSAGE(WM_APP_RESULT, &CResultDlg::OnResult)
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+    ON_NOTIFY(TCN_SELCHANGING, IDC_T_TAB, &CResultDlg::OnTcnSelchangingTab)
+    ON_MESSAGE(WM_PAINT, &CResultDlg::OnPaint)
 END_MESSAGE_MAP()
 
 class ScreenDc {
@@ -251,9 +251,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseMapDlg, CDialog)
-ON_MESSAGE(WM_APP_BOTH, &CBaseMapDlg::OnBothInBase)
-ON_MESSAGE(WM_APP_BASE_ONLY, &CBaseMapDlg::OnBaseOnly)
-ON_BN_CLICKED(IDC_T_BUTTON, &CBaseMapDlg::OnBnClickedButton)
+    ON_MESSAGE(WM_APP_BOTH, &CBaseMapDlg::OnBothInBase)
+    ON_MESSAGE(WM_APP_BASE_ONLY, &CBaseMapDlg::OnBaseOnly)
+    ON_BN_CLICKED(IDC_T_BUTTON, &CBaseMapDlg::OnBnClickedButton)
 END_MESSAGE_MAP()
 
 class CDerivedMapDlg : public CBaseMapDlg {
@@ -264,7 +264,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedMapDlg, CBaseMapDlg)
-ON_MESSAGE(WM_APP_BOTH, &CDerivedMapDlg::OnBothInDerived)
+    ON_MESSAGE(WM_APP_BOTH, &CDerivedMapDlg::OnBothInDerived)
 END_MESSAGE_MAP()
 
 TEST(MessageMapChainTest, DerivedEntryWinsAndBaseEntriesStillWork) {
@@ -300,8 +300,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CRegisteredDlg, CDialog)
-ON_REGISTERED_MESSAGE(g_nFailedRegistration, &CRegisteredDlg::OnFailed)
-ON_REGISTERED_MESSAGE(g_nRegisteredMessage, &CRegisteredDlg::OnRegistered)
+    ON_REGISTERED_MESSAGE(g_nFailedRegistration, &CRegisteredDlg::OnFailed)
+    ON_REGISTERED_MESSAGE(g_nRegisteredMessage, &CRegisteredDlg::OnRegistered)
 END_MESSAGE_MAP()
 
 TEST(RegisteredMessageTest, RegisteredNumberReachesItsHandlerAndZeroTakesNothing) {

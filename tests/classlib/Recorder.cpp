@@ -32,9 +32,7 @@ void StartRecording() {
     g_recorded.clear();
 }
 
-const std::vector<RecordedMessage>& Recorded() {
-    return g_recorded;
-}
+const std::vector<RecordedMessage>& Recorded() { return g_recorded; }
 
 int CountRecorded(UINT nMsg) {
     int n = 0;

@@ -13,9 +13,9 @@ TEST(FormatCountdownTest, Table) {
         int n;
         const char* psz;
     } cases[] = {
-        {3600, "01:00:00"}, {3599, "00:59:59"}, {61, "00:01:01"},   {60, "00:01:00"},
-        {1, "00:00:01"},    {0, "00:00:00"},    {86400, "24:00:00"}, {359999, "99:59:59"},
-        {360000, "100:00:00"},
+        {3600, "01:00:00"},  {3599, "00:59:59"},   {61, "00:01:01"},
+        {60, "00:01:00"},    {1, "00:00:01"},      {0, "00:00:00"},
+        {86400, "24:00:00"}, {359999, "99:59:59"}, {360000, "100:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.psz, FormatCountdown(c.n)) << c.n;
@@ -29,15 +29,15 @@ TEST(ComposeTitleTest, SuffixBytesAreExact) {
     const std::string s = ComposeTitle(kTitle, "00:00:59");
     const unsigned char suffix[] = {0x20, 0x0A, 0xD0, 0xDD, 0xCF, 0xA2, 0xCA, 0xB1, 0xBC,
                                     0xE4, 0xB5, 0xB9, 0xBC, 0xC6, 0xCA, 0xB1, 0x5B};
-    const std::string expected = kTitle + std::string(suffix, suffix + sizeof suffix) +
-                                 "00:00:59]";
+    const std::string expected = kTitle + std::string(suffix, suffix + sizeof suffix) + "00:00:59]";
     EXPECT_EQ(expected, s);
     EXPECT_EQ(kTitle.size() + 26, s.size());
 }
 
 TEST(ComposeTitleTest, TitleIsStoredAsGbk) {
     // 电脑必备软件 in code page 936.
-    const unsigned char gbk[] = {0xB5, 0xE7, 0xC4, 0xD4, 0xB1, 0xD8, 0xB1, 0xB8, 0xC8, 0xED, 0xBC, 0xFE};
+    const unsigned char gbk[] = {0xB5, 0xE7, 0xC4, 0xD4, 0xB1, 0xD8,
+                                 0xB1, 0xB8, 0xC8, 0xED, 0xBC, 0xFE};
     EXPECT_EQ("Somnavel - " + std::string(gbk, gbk + sizeof gbk), kTitle);
 }
 

@@ -10,9 +10,9 @@ TEST(FormatElapsedTest, Table) {
         const char* psz;
         size_t nBytes;
     } cases[] = {
-        {0, "00时00分00秒", 12},      {1, "00时00分01秒", 12},     {59, "00时00分59秒", 12},
-        {60, "00时01分00秒", 12},     {3599, "00时59分59秒", 12},  {3600, "01时00分00秒", 12},
-        {86400, "24时00分00秒", 12},  {360000, "100时00分00秒", 13},
+        {0, "00时00分00秒", 12},     {1, "00时00分01秒", 12},       {59, "00时00分59秒", 12},
+        {60, "00时01分00秒", 12},    {3599, "00时59分59秒", 12},    {3600, "01时00分00秒", 12},
+        {86400, "24时00分00秒", 12}, {360000, "100时00分00秒", 13},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.psz, FormatElapsed(c.n)) << c.n;
@@ -22,7 +22,10 @@ TEST(FormatElapsedTest, Table) {
 
 TEST(FormatElapsedTest, UsesCodePage936Bytes) {
     // 时 CA B1, 分 B7 D6, 秒 C3 EB
-    EXPECT_EQ("00\xCA\xB1" "00\xB7\xD6" "01\xC3\xEB", FormatElapsed(1));
+    EXPECT_EQ("00\xCA\xB1"
+              "00\xB7\xD6"
+              "01\xC3\xEB",
+              FormatElapsed(1));
 }
 
 TEST(RestSessionTest, MayCloseFromSixtyTicksOn) {

@@ -157,9 +157,9 @@ TEST_F(WorkCountdownTest, FirstTickAfterRestartWithoutCreditStopsBlinkAt3600) {
 }
 
 struct BlinkCase {
-    int nStart;          // remaining seconds before the tick
-    bool bTimerRunning;  // blink timer state passed in
-    int nAfter;          // remaining seconds after the tick
+    int nStart;         // remaining seconds before the tick
+    bool bTimerRunning; // blink timer state passed in
+    int nAfter;         // remaining seconds after the tick
     BlinkAction eBlink;
     int nStartDigit;
 };

@@ -92,9 +92,7 @@ std::wstring ClassName(const NameOrOrdinal& cls) {
     return str;
 }
 
-std::wstring Upper(const wchar_t* psz) {
-    return ClassName(NameOrOrdinal{true, false, 0, psz});
-}
+std::wstring Upper(const wchar_t* psz) { return ClassName(NameOrOrdinal{true, false, 0, psz}); }
 
 struct ItemWant {
     const wchar_t* pszClass;
@@ -260,25 +258,15 @@ void ExpectDialog(const DialogWant& want) {
     EXPECT_LT(d.nResourceBytes - d.nParsedBytes, 4u) << "nothing after the last control";
 }
 
-TEST(DialogTemplateTest, MainDialog) {
-    ExpectDialog(MAIN_DIALOG);
-}
+TEST(DialogTemplateTest, MainDialog) { ExpectDialog(MAIN_DIALOG); }
 
-TEST(DialogTemplateTest, RestScreen) {
-    ExpectDialog(REST_SCREEN);
-}
+TEST(DialogTemplateTest, RestScreen) { ExpectDialog(REST_SCREEN); }
 
-TEST(DialogTemplateTest, BasicSettingsPage) {
-    ExpectDialog(PAGE_BASIC);
-}
+TEST(DialogTemplateTest, BasicSettingsPage) { ExpectDialog(PAGE_BASIC); }
 
-TEST(DialogTemplateTest, RestSettingsPage) {
-    ExpectDialog(PAGE_REST);
-}
+TEST(DialogTemplateTest, RestSettingsPage) { ExpectDialog(PAGE_REST); }
 
-TEST(DialogTemplateTest, AboutPage) {
-    ExpectDialog(PAGE_ABOUT);
-}
+TEST(DialogTemplateTest, AboutPage) { ExpectDialog(PAGE_ABOUT); }
 
 // The edge cases that a resource compiler most easily gets wrong, named on their own.
 TEST(DialogTemplateTest, RestScreenHasNoCaptionBarAndAMultiLineLabel) {

@@ -71,9 +71,7 @@ const BYTE* ResourceReader::Take(std::size_t n) {
     return p;
 }
 
-BYTE ResourceReader::Byte() {
-    return *Take(1);
-}
+BYTE ResourceReader::Byte() { return *Take(1); }
 
 WORD ResourceReader::Word() {
     const BYTE* p = Take(2);
@@ -115,6 +113,4 @@ NameOrOrdinal ResourceReader::NameOrOrd() {
     return value;
 }
 
-void ResourceReader::Skip(std::size_t n) {
-    Take(n);
-}
+void ResourceReader::Skip(std::size_t n) { Take(n); }

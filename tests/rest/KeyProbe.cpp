@@ -16,9 +16,7 @@ void Send(std::vector<INPUT> inputs) {
 
 } // namespace
 
-void PressKey(WORD wVk) {
-    Send({KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)});
-}
+void PressKey(WORD wVk) { Send({KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)}); }
 
 void PressAltKey(WORD wVk) {
     Send({KeyInput(VK_MENU, 0), KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP),

@@ -47,9 +47,7 @@ const CRoute kRoutes[] = {
      }},
 };
 
-void PrintTo(const CRoute& route, std::ostream* os) {
-    *os << route.pszName;
-}
+void PrintTo(const CRoute& route, std::ostream* os) { *os << route.pszName; }
 
 class RestScreenKeyboard : public testing::TestWithParam<CRoute> {
 protected:

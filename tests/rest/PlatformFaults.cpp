@@ -29,9 +29,7 @@ UINT_PTR WINAPI FailingSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIME
 
 std::atomic<ULONGLONG> g_ullFakeNow{CFakeClock::START_MS};
 
-ULONGLONG WINAPI FakeGetTickCount64() {
-    return g_ullFakeNow.load();
-}
+ULONGLONG WINAPI FakeGetTickCount64() { return g_ullFakeNow.load(); }
 
 SetWindowsHookExAFn g_pfnRealSetWindowsHookExA = nullptr;
 std::atomic<int> g_nRefusedHooks{0};
@@ -72,9 +70,7 @@ CFakeClock::CFakeClock()
 
 CFakeClock::~CFakeClock() = default;
 
-void CFakeClock::SetElapsed(ULONGLONG ullMs) {
-    g_ullFakeNow = START_MS + ullMs;
-}
+void CFakeClock::SetElapsed(ULONGLONG ullMs) { g_ullFakeNow = START_MS + ullMs; }
 
 CKeyboardHookFault::CKeyboardHookFault()
     : m_patch("user32.dll", "SetWindowsHookExA",
@@ -85,6 +81,4 @@ CKeyboardHookFault::CKeyboardHookFault()
 
 CKeyboardHookFault::~CKeyboardHookFault() = default;
 
-int CKeyboardHookFault::RefusedCalls() const {
-    return g_nRefusedHooks.load();
-}
+int CKeyboardHookFault::RefusedCalls() const { return g_nRefusedHooks.load(); }

@@ -106,8 +106,6 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs) {
     }
 }
 
-
-
 RECT RectIn(HWND hWnd, HWND hReference) {
     RECT rc{};
     ::GetWindowRect(hWnd, &rc);
@@ -122,9 +120,7 @@ std::string ElapsedBytes(int nHours, int nMinutes, int nSeconds) {
     return sz;
 }
 
-HWND CRestDriver::Control(const char* pszClass) const {
-    return FindChild(m_hScreen, pszClass);
-}
+HWND CRestDriver::Control(const char* pszClass) const { return FindChild(m_hScreen, pszClass); }
 
 bool CRestDriver::OnUiThread(const std::function<void()>& fn, DWORD dwMs) {
     auto call = std::make_shared<CUiCall>();
@@ -151,9 +147,7 @@ void CRestDriver::ClickContinue() {
     EXPECT_TRUE(Sync());
 }
 
-std::string CRestDriver::Elapsed() const {
-    return WindowTextOf(::GetDlgItem(m_hScreen, 1011));
-}
+std::string CRestDriver::Elapsed() const { return WindowTextOf(::GetDlgItem(m_hScreen, 1011)); }
 
 HWND CRestDriver::FindMessageBox() const {
     return m_hScreen ? FindDialog(m_dwUiThread, m_hScreen) : nullptr;

@@ -30,11 +30,10 @@ inline std::string WindowTextOf(HWND hWnd) {
 
 // The object a test window was created for (CreateWindowEx's last argument), kept in the
 // window's user data from WM_NCCREATE on; null before that.
-template <class T>
-T* WindowObject(HWND hWnd, UINT nMsg, LPARAM lParam) {
+template <class T> T* WindowObject(HWND hWnd, UINT nMsg, LPARAM lParam) {
     if (nMsg == WM_NCCREATE)
-        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(
-                                reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        ::SetWindowLongPtrA(
+            hWnd, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
     return reinterpret_cast<T*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
 }

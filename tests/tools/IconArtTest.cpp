@@ -46,9 +46,7 @@ int CountInk(const IconImage& image) {
     return n;
 }
 
-TEST(IconFilesTest, CommittedIconsAreWhatTheToolDraws) {
-    ExpectSameIcons(SOMNAVEL_ICON_DIR);
-}
+TEST(IconFilesTest, CommittedIconsAreWhatTheToolDraws) { ExpectSameIcons(SOMNAVEL_ICON_DIR); }
 
 TEST(IconFilesTest, ToolWritesTheIconsIntoAFolder) {
     std::string strTemplate = (fs::temp_directory_path() / "somnavel-icons-XXXXXX").string();
