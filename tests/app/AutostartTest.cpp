@@ -1,4 +1,5 @@
 // The autostart box on the basic page and the Run value behind it.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         RunValueCase{"BinaryLongerThan256Bytes", true, true, REG_BINARY, std::string(1000, '\x5A'),
                      true}),
-    [](const testing::TestParamInfo<RunValueCase>& info) { return info.param.pszName; });
+    CaseName());
 
 // A click on the box stores the command line of this very run, arguments included, exactly as
 // the program was started; the next click deletes it.

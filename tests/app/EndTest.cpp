@@ -1,4 +1,5 @@
 // Every way out of the program, and what it leaves behind: nothing.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
 #include "UserActions.h"
@@ -53,4 +54,4 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"TrayMenuExit", [](CAppProcess& app) { return ExitFromTrayMenu(app, false); }},
         ActionCase{"TrayMenuExitWhileHidden",
                    [](CAppProcess& app) { return ExitFromTrayMenu(app, true); }}),
-    ActionName);
+    CaseName());

@@ -1,5 +1,6 @@
 // What hides the main window, and what only seems to ask for something: the window hides and
 // everything else goes on; a request for help shows nothing.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
 #include "UserActions.h"
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, HideTest,
                                                         return PressOn(app, app.MainControl(IDOK),
                                                                        VK_RETURN);
                                                     }}),
-                         ActionName);
+                         CaseName());
 
 namespace {
 
@@ -133,4 +134,4 @@ INSTANTIATE_TEST_SUITE_P(Requests, HelpTest,
                                                         app.PostCommand(app.MainWindow(), 0xE146);
                                                         return true;
                                                     }}),
-                         ActionName);
+                         CaseName());

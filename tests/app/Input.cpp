@@ -21,11 +21,6 @@ void SendKeyEvent(WORD nVirtualKey, bool bKeyUp) {
     SendOne(KeyInput(nVirtualKey, bKeyUp ? KEYEVENTF_KEYUP : 0));
 }
 
-void PressKey(WORD nVirtualKey) {
-    SendKeyEvent(nVirtualKey, false);
-    SendKeyEvent(nVirtualKey, true);
-}
-
 void ReleaseModifiers() {
     for (WORD nKey :
          {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})

@@ -1,6 +1,8 @@
 // Input as a user gives it: through the system's input queue, seen by low-level hooks.
 #pragma once
 
+#include "Win32Test.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -12,8 +14,6 @@ void ParkPointer();
 
 // One keyboard event (a single event, so that a timer expiry cannot fall between two halves).
 void SendKeyEvent(WORD nVirtualKey, bool bKeyUp);
-// Down and up.
-void PressKey(WORD nVirtualKey);
 // Lets go of Shift, Ctrl, Alt and Windows keys that an earlier test left pressed.
 void ReleaseModifiers();
 // One mouse movement event that leaves the pointer where it is.

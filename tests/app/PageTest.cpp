@@ -1,4 +1,5 @@
 // The pages under the tabs: which one shows, and where Enter and Esc go inside one.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
 #include "RunKey.h"
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PageKeyCase{"EscOnRestMinutes", PAGE_REST, IDC_REST_MINUTES, VK_ESCAPE},
                     PageKeyCase{"EnterOnRestMinutes", PAGE_REST, IDC_REST_MINUTES, VK_RETURN},
                     PageKeyCase{"EnterOnCountdown", PAGE_REST, IDC_COUNTDOWN, VK_RETURN}),
-    [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.pszName; });
+    CaseName());
 
 TEST_F(AppTest, TabSelectionShowsItsPageAndNoneHidesAll) {
     ASSERT_TRUE(Start());

@@ -1,4 +1,5 @@
 // The one-second tick as the program's timer delivers it, and the texts it writes.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
 #include "WindowQuery.h"
@@ -54,12 +55,12 @@ TEST_P(OneInputTest, LetsExactlyThreeTicksCount) {
     SendKeyEvent(VK_SHIFT, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, OneInputTest,
-    testing::Values(InputCase{"MouseMove", [] { SendMouseNudge(); }},
-                    InputCase{"KeyDown", [] { SendKeyEvent(VK_SHIFT, false); }},
-                    InputCase{"KeyUp", [] { SendKeyEvent(VK_SHIFT, true); }}),
-    [](const testing::TestParamInfo<InputCase>& info) { return info.param.pszName; });
+INSTANTIATE_TEST_SUITE_P(Events, OneInputTest,
+                         testing::Values(InputCase{"MouseMove", [] { SendMouseNudge(); }},
+                                         InputCase{"KeyDown",
+                                                   [] { SendKeyEvent(VK_SHIFT, false); }},
+                                         InputCase{"KeyUp", [] { SendKeyEvent(VK_SHIFT, true); }}),
+                         CaseName());
 
 // Also: the rest page's display follows while that page is hidden behind the first tab.
 TEST_F(AppTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {

@@ -1,4 +1,5 @@
 // The tray icon's callback, its menu, and the icon after the shell's restart.
+#include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
 #include "TrayMenu.h"
@@ -48,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, TrayMouseTest,
                                          TrayMouseCase{"RightRelease", WM_RBUTTONUP, false},
                                          TrayMouseCase{"MiddlePress", WM_MBUTTONDOWN, false},
                                          TrayMouseCase{"Movement", WM_MOUSEMOVE, false}),
-                         [](const testing::TestParamInfo<TrayMouseCase>& info) {
-                             return info.param.pszName;
-                         });
+                         CaseName());
 
 TEST_F(AppTest, DoubleClickSequenceShowsTheWindowOnce) {
     ASSERT_TRUE(Start());

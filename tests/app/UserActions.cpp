@@ -5,10 +5,6 @@
 
 void PrintTo(const ActionCase& action, std::ostream* pOut) { *pOut << action.pszName; }
 
-std::string ActionName(const testing::TestParamInfo<ActionCase>& info) {
-    return info.param.pszName;
-}
-
 bool PressOn(CAppProcess& app, HWND hControl, WORD nKey) {
     if (!app.FocusControl(hControl))
         return false;
@@ -19,9 +15,7 @@ bool PressOn(CAppProcess& app, HWND hControl, WORD nKey) {
 bool AltF4(CAppProcess& app) {
     if (!app.BringToFront())
         return false;
-    SendKeyEvent(VK_MENU, false);
-    PressKey(VK_F4);
-    SendKeyEvent(VK_MENU, true);
+    PressAltKey(VK_F4);
     return true;
 }
 

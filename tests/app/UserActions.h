@@ -5,9 +5,6 @@
 
 #include <functional>
 #include <ostream>
-#include <string>
-
-#include <gtest/gtest.h>
 
 struct ActionCase {
     const char* pszName;
@@ -16,7 +13,6 @@ struct ActionCase {
 };
 
 void PrintTo(const ActionCase& action, std::ostream* pOut);
-std::string ActionName(const testing::TestParamInfo<ActionCase>& info);
 
 // Gives hControl the focus, as tabbing would, and presses nKey there.
 bool PressOn(CAppProcess& app, HWND hControl, WORD nKey);

@@ -155,9 +155,7 @@ protected:
         ::SetForegroundWindow(hRest);
         for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
             PressKey(nKey);
-        SendKeyEvent(VK_MENU, false);
-        PressKey(VK_F4);
-        SendKeyEvent(VK_MENU, true);
+        PressAltKey(VK_F4);
         ASSERT_TRUE(m_app.Flush());
         EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
         EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));

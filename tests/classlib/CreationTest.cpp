@@ -1,5 +1,6 @@
 // The object is attached to its window as the window is created: the creation messages reach
 // the class's handlers before WM_INITDIALOG, and a window that cannot be made leaves no trace.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 #include "ModalDriver.h"
 #include "TestApp.h"
@@ -142,8 +143,6 @@ const FailedCreationCase g_failedCreationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedCreationTest, testing::ValuesIn(g_failedCreationCases),
-                         [](const testing::TestParamInfo<FailedCreationCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+                         CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 // Dialog data exchange against real controls: binding once, integers in an edit box and a
 // CTime in a date and time picker, both ways.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 
 #include "ClassLib.h"
@@ -104,10 +105,7 @@ const TextCase g_textCases[] = {
     {"EmptyLeavesTheValue", "", 31},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextParseTest, testing::ValuesIn(g_textCases),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, TextParseTest, testing::ValuesIn(g_textCases), CaseName());
 
 struct PickerCase {
     SYSTEMTIME stLoad; // member to picker

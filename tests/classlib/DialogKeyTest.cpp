@@ -1,7 +1,9 @@
 // Keys typed into a modal dialog that holds a child page: the modal loop offers them to the
 // dialogs from the focus outwards, so the page that holds the focus takes Tab, Enter and Esc.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 #include "ModalDriver.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +129,6 @@ const KeyCase g_keyCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest, testing::ValuesIn(g_keyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest, testing::ValuesIn(g_keyCases), CaseName());
 
 } // namespace

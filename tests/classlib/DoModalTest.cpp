@@ -1,5 +1,6 @@
 // CDialog::DoModal: who owns the run, what its loop serves, when the window shows, how the run
 // ends, and runs inside runs.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 #include "ModalDriver.h"
 #include "TestApp.h"
@@ -118,10 +119,7 @@ const EndCase g_endCases[] = {
     {"WindowDestroyed", END_DESTROYED, IDABORT},
 };
 
-INSTANTIATE_TEST_SUITE_P(Routes, EndTest, testing::ValuesIn(g_endCases),
-                         [](const testing::TestParamInfo<EndCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Routes, EndTest, testing::ValuesIn(g_endCases), CaseName());
 
 TEST(DoModalTest, ObjectRunsAgainWithAFreshWindowAndBinding) {
     CRunDlg dlg;
@@ -194,10 +192,7 @@ const OwnerCase g_ownerCases[] = {
     {"GivenParentOwnsTheRun", true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest, testing::ValuesIn(g_ownerCases),
-                         [](const testing::TestParamInfo<OwnerCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest, testing::ValuesIn(g_ownerCases), CaseName());
 
 // ---------------------------------------------------------------------------------------------
 

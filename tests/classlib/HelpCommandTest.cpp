@@ -1,4 +1,5 @@
 // The help command: a window that has no handler for it leaves it to the application object.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 #include "TestApp.h"
 
@@ -79,9 +80,6 @@ const HelpCase g_helpCases[] = {
     {"HelpRequestOfATopLevelWindow", HELP_F1, 1, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Targets, HelpCommandTest, testing::ValuesIn(g_helpCases),
-                         [](const testing::TestParamInfo<HelpCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, HelpCommandTest, testing::ValuesIn(g_helpCases), CaseName());
 
 } // namespace

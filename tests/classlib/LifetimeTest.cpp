@@ -1,5 +1,6 @@
 // Nothing the layer makes outlives its owner: dialog windows, loaded menus, and the subclassing
 // of bound controls.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 
 #include "ClassLib.h"
@@ -134,10 +135,7 @@ const UnbindCase g_unbindCases[] = {
     {"ButtonBySubclassDlgItem", IDOK, BIND_SUBCLASS_DLG_ITEM},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bindings, UnbindTest, testing::ValuesIn(g_unbindCases),
-                         [](const testing::TestParamInfo<UnbindCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Bindings, UnbindTest, testing::ValuesIn(g_unbindCases), CaseName());
 
 TEST(LifetimeTest, WrapperOutlivingItsDialogIsLeftDetached) {
     CButton btn;

@@ -1,5 +1,6 @@
 // What handlers return reaches whoever sent the message, and a derived class's map is looked
 // at before its base's.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 
 #include "ClassLib.h"
@@ -160,10 +161,7 @@ const CtlColorCase g_ctlColorCases[] = {
     {"Button", WM_CTLCOLORBTN, IDC_T_BUTTON, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Messages, CtlColorTest, testing::ValuesIn(g_ctlColorCases),
-                         [](const testing::TestParamInfo<CtlColorCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Messages, CtlColorTest, testing::ValuesIn(g_ctlColorCases), CaseName());
 
 TEST(CtlColorPaintTest, StaticPaintsWithTheHandlersBrush) {
     CResultDlg dlg;

@@ -137,8 +137,3 @@ HWND WaitForShownWindow(const CWnd& wnd) {
     });
     return bShown ? hWnd : nullptr;
 }
-
-void PressKey(WORD wVk) {
-    INPUT inputs[] = {KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)};
-    ::SendInput(2, inputs, sizeof(INPUT));
-}

@@ -25,6 +25,3 @@ HWND DialogWindow(const CWnd& wnd);
 
 // Waits until the window exists and is visible; returns it, or null.
 HWND WaitForShownWindow(const CWnd& wnd);
-
-// Key down and key up through the system's input queue, to the focus window.
-void PressKey(WORD wVk);

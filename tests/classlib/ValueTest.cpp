@@ -1,4 +1,5 @@
 // Values: string resources in the ANSI code page and CTime's local-time conversions.
+#include "CaseName.h"
 #include "ClassLibTestIds.h"
 
 #include "ClassLib.h"
@@ -35,10 +36,7 @@ const StringCase g_stringCases[] = {
     {"Missing", IDS_T_MISSING, FALSE, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Strings, LoadStringTest, testing::ValuesIn(g_stringCases),
-                         [](const testing::TestParamInfo<StringCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Strings, LoadStringTest, testing::ValuesIn(g_stringCases), CaseName());
 
 // ---------------------------------------------------------------------------------------------
 

@@ -2,26 +2,13 @@
 
 #include "Win32Test.h"
 
-#include <vector>
-
 namespace {
 
 const UINT WM_PROBE_FOCUS = WM_APP + 1;
 // The hook procedure has no context argument; one probe exists at a time.
 CKeyProbe* g_pProbe = nullptr;
 
-void Send(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 } // namespace
-
-void PressKey(WORD wVk) { Send({KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)}); }
-
-void PressAltKey(WORD wVk) {
-    Send({KeyInput(VK_MENU, 0), KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP),
-          KeyInput(VK_MENU, KEYEVENTF_KEYUP)});
-}
 
 CKeyProbe::CKeyProbe() {
     g_pProbe = this;

@@ -36,7 +36,3 @@ private:
     std::atomic<int> m_nWindowKeyDowns{0};
     std::atomic<int> m_nHookEvents{0};
 };
-
-// One press and release of a key, or of a key with Alt held, as one input batch.
-void PressKey(WORD wVk);
-void PressAltKey(WORD wVk);

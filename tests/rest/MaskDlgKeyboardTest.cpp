@@ -1,10 +1,12 @@
 // The rest screen's keyboard hook: while the rest screen is up no key reaches a window or an
 // earlier low-level hook, and on every way out the hook goes with the rest screen.
+#include "CaseName.h"
 #include "KeyProbe.h"
 #include "MaskDlg.h"
 #include "PlatformFaults.h"
 #include "RestRun.h"
 #include "RestScreenSupport.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +107,7 @@ TEST_P(RestScreenKeyboard, NoKeyGetsThroughWhileUpAndKeysDoAgainAfter) {
     EXPECT_FALSE(::UnhookWindowsHookEx(hHookDuringRest)) << "the hook was still installed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, RestScreenKeyboard, testing::ValuesIn(kRoutes),
-                         [](const testing::TestParamInfo<CRoute>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Routes, RestScreenKeyboard, testing::ValuesIn(kRoutes), CaseName());
 
 // Without its hook the rest screen gets the keys, as a check on the keys this test sends:
 // Enter presses its default button (the reminder, before the minimum), Esc cancels it.

@@ -15,6 +15,19 @@ inline INPUT KeyInput(WORD wVk, DWORD dwFlags) {
     return in;
 }
 
+// Key down and key up as one input batch, through the system's input queue to the focus window.
+inline void PressKey(WORD wVk) {
+    INPUT inputs[] = {KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP)};
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The same with Alt held around it (Alt+F4, say).
+inline void PressAltKey(WORD wVk) {
+    INPUT inputs[] = {KeyInput(VK_MENU, 0), KeyInput(wVk, 0), KeyInput(wVk, KEYEVENTF_KEYUP),
+                      KeyInput(VK_MENU, KEYEVENTF_KEYUP)};
+    ::SendInput(4, inputs, sizeof(INPUT));
+}
+
 inline std::string ClassNameOf(HWND hWnd) {
     char sz[256] = "";
     ::GetClassNameA(hWnd, sz, sizeof sz);
