@@ -8,6 +8,23 @@
 namespace {
 // The shell broadcasts this when the taskbar is (re)created: the tray icon must be added anew.
 const UINT WM_TASKBARCREATED = ::RegisterWindowMessageA("TaskbarCreated");
+
+// A menu loop or a move/size loop of this thread keeps the mouse captured for itself: a rest
+// screen run inside it would never get the click that ends the rest, and with every key
+// swallowed the user could not get out. Ends such a loop; true while one still runs.
+bool EndMouseLoop() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetCurrentThreadId(), &info) ||
+        !(info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)))
+        return false;
+    if (info.flags & GUI_INMENUMODE)
+        ::EndMenu();
+    if (info.hwndMoveSize)
+        ::SendMessageA(info.hwndMoveSize, WM_CANCELMODE, 0, 0);
+    return true;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
@@ -21,6 +38,7 @@ BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
     ON_MESSAGE(WM_TRAYNOTIFY, &CSomnavelDlg::OnTrayNotify)
     ON_WM_WINDOWPOSCHANGING()
     ON_REGISTERED_MESSAGE(WM_TASKBARCREATED, &CSomnavelDlg::OnTaskbarCreated)
+    ON_MESSAGE(WM_REST_DUE, &CSomnavelDlg::OnRestDue)
 END_MESSAGE_MAP()
 
 CSomnavelDlg::CSomnavelDlg(CWnd* pParent)
@@ -78,9 +96,44 @@ void CSomnavelDlg::RestartWorkPeriod() {
     m_nTickTimer = SetTimer(TIMER_TICK, TIMER_TICK_MS, nullptr);
 }
 
+// The rest runs at once, nested in the tick, unless a menu or move/size loop is running: then
+// that loop is ended and the rest starts as soon as it has returned.
+void CSomnavelDlg::StartRest() {
+    m_bRestDue = true;
+    if (EndMouseLoop()) {
+        PostMessage(WM_REST_DUE);
+        return;
+    }
+    RunRestScreen();
+    RestartWorkPeriod();
+    m_bRestDue = false;
+}
+
+LRESULT CSomnavelDlg::OnRestDue(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (!m_bRestDue)
+        return 0;
+    // Still inside the loop: it takes the messages until it has seen that it must end.
+    if (EndMouseLoop()) {
+        PostMessage(WM_REST_DUE);
+        return 0;
+    }
+    RunRestScreen();
+    RestartWorkPeriod();
+    m_bRestDue = false;
+    return 0;
+}
+
 void CSomnavelDlg::RunRestScreen() {
-    MaskDlg dlgRest;
-    dlgRest.DoModal();
+    // The rest takes the foreground; afterwards the window the user was working in gets it back
+    // (the main window too, but only if it had it), so that no key meant for that window lands
+    // in ours.
+    const HWND hWndUser = ::GetForegroundWindow();
+    {
+        MaskDlg dlgRest;
+        dlgRest.DoModal();
+    }
+    if (hWndUser && ::IsWindow(hWndUser) && (hWndUser != m_hWnd || IsWindowVisible()))
+        ::SetForegroundWindow(hWndUser);
 }
 
 void CSomnavelDlg::UpdateTitle(const std::string& strCountdown) {
@@ -100,12 +153,14 @@ void CSomnavelDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CSomnavelDlg::OnTickTimer() {
+    // The tick timer is stopped for the rest, but a tick can still arrive (one already queued,
+    // or posted by anyone): it must neither count nor start a second rest screen.
+    if (m_bRestDue)
+        return;
     const TickResult r = m_countdown.Tick(m_nBlinkTimer != 0);
     if (r.bRestDue) {
-        // The tick timer stays stopped for the rest, so this handling is never re-entered.
         KillTimer(m_nTickTimer);
-        RunRestScreen();
-        RestartWorkPeriod();
+        StartRest();
         return;
     }
     m_pageRest.m_editCountdown.SetWindowText(r.strCountdown.c_str());

@@ -18,6 +18,8 @@ constexpr UINT_PTR TIMER_BLINK = 2;
 constexpr UINT TIMER_BLINK_MS = 100;
 
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+// Posted to itself by the main window when a rest fell due inside a menu or move/size loop.
+constexpr UINT WM_REST_DUE = WM_APP + 1;
 constexpr UINT TRAY_ICON_ID = 1;
 
 class CSomnavelDlg : public CDialog {
@@ -41,11 +43,13 @@ protected:
     void OnTrayAbout();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRestDue(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void RestartWorkPeriod();
+    void StartRest();
     void RunRestScreen();
     void UpdateTitle(const std::string& strCountdown);
     void ShowSelectedPage();
@@ -71,6 +75,8 @@ private:
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nBlinkTimer = 0;
+    // From the tick that ends a work period until the next one starts: no tick counts then.
+    bool m_bRestDue = false;
     CDialog m_pageAbout;
     Dialog1 m_pageRest;
     Dialog0 m_pageBasic;

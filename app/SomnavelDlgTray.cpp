@@ -78,8 +78,21 @@ void CSomnavelDlg::ShowTrayMenu() {
     CMenu menu;
     if (!menu.LoadMenu(IDR_TRAY_MENU))
         return;
-    if (CMenu* pPopup = menu.GetSubMenu(0))
-        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (!pPopup)
+        return;
+    // A menu whose owner is not in the foreground stays open when the user clicks elsewhere;
+    // the message posted afterwards lets the menu's loop see its end at once.
+    const HWND hWndUser = ::GetForegroundWindow();
+    ::SetForegroundWindow(m_hWnd);
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+    PostMessage(WM_NULL);
+    // A hidden main window left in the foreground would take the user's next keys (and an Esc
+    // would end the program): give the foreground back. A chosen command that shows the window
+    // comes after this and activates it.
+    if (!IsWindowVisible() && ::GetForegroundWindow() == m_hWnd && hWndUser != m_hWnd &&
+        ::IsWindow(hWndUser))
+        ::SetForegroundWindow(hWndUser);
 }
 
 void CSomnavelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }

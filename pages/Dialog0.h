@@ -11,6 +11,10 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // A page lives as long as the main window: Enter and Esc inside it end nothing.
+    void OnOK() override {}
+    void OnCancel() override {}
+
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     void OnBnClickedAutostart();
 

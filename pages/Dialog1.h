@@ -20,6 +20,10 @@ public:
     int m_nRestMinutes;
 
 protected:
+    // A page lives as long as the main window: Enter and Esc inside it end nothing.
+    void OnOK() override {}
+    void OnCancel() override {}
+
     void DoDataExchange(CDataExchange* pDX) override;
     void OnDtnDatetimechangeWorkTime(NMHDR* pNMHDR, LRESULT* pResult);
 

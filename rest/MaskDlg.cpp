@@ -9,10 +9,13 @@ namespace {
 
 bool g_bRestBrushMade = false;
 
-// Removes the rest screen's keyboard hook: keys reach the desktop again.
-void RemoveRestHook() {
-    ::UnhookWindowsHookEx(g_hRestKeyboardHook);
-    g_hRestKeyboardHook = nullptr;
+// Keys the system held down when the rest began. Their release is let through, once: a Shift
+// held into the rest and let go during it must not stay down after the rest.
+bool g_bHeldAtRestStart[256];
+
+void RememberHeldKeys() {
+    for (int nKey = 0; nKey < 256; ++nKey)
+        g_bHeldAtRestStart[nKey] = (::GetAsyncKeyState(nKey) & 0x8000) != 0;
 }
 
 // Moves a control of the rest screen to its place in the row. A control moved while it
@@ -31,8 +34,19 @@ void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
 
 } // namespace
 
-// Discards every key of the desktop, before any window or earlier hook sees it.
-LRESULT CALLBACK RestKeyboardProc(int, WPARAM, LPARAM) { return 1; }
+// Discards every key of the desktop, before any window or earlier hook sees it: presses,
+// their repeats and their releases. Only the release of a key already down when the rest
+// began goes on, so that the system's view of the keyboard ends up with nothing held.
+LRESULT CALLBACK RestKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION && (wParam == WM_KEYUP || wParam == WM_SYSKEYUP)) {
+        bool& bHeld = g_bHeldAtRestStart[reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF];
+        if (bHeld) {
+            bHeld = false;
+            return ::CallNextHookEx(g_hRestKeyboardHook, nCode, wParam, lParam);
+        }
+    }
+    return 1;
+}
 
 IMPLEMENT_DYNAMIC(MaskDlg, CDialog)
 
@@ -53,8 +67,10 @@ void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnC
 int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
-    g_hRestKeyboardHook =
+    RememberHeldKeys();
+    m_hKeyboardHook =
         ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
+    g_hRestKeyboardHook = m_hKeyboardHook;
     if (!SetTimer(TIMER_REST_TICK, 1000, nullptr)) {
         m_bNoRestTimer = true;
         m_ullCreatedMs = ::GetTickCount64();
@@ -120,13 +136,22 @@ void MaskDlg::OnBnClickedContinue() {
         MessageBox("为了您的身体健康，请至少休息1分钟。", "友情提示", MB_OK);
         return;
     }
-    RemoveRestHook();
+    RemoveKeyboardHook();
     CDialog::OnOK();
+}
+
+// Keys reach the desktop again.
+void MaskDlg::RemoveKeyboardHook() {
+    if (!m_hKeyboardHook)
+        return;
+    ::UnhookWindowsHookEx(m_hKeyboardHook);
+    if (g_hRestKeyboardHook == m_hKeyboardHook)
+        g_hRestKeyboardHook = nullptr;
+    m_hKeyboardHook = nullptr;
 }
 
 // Every other way out (a cancel, a close request, the window destroyed) frees the keyboard too.
 void MaskDlg::OnDestroy() {
-    if (g_hRestKeyboardHook)
-        RemoveRestHook();
+    RemoveKeyboardHook();
     CDialog::OnDestroy();
 }

@@ -7,7 +7,7 @@
 
 constexpr UINT_PTR TIMER_REST_TICK = 1;
 
-// The rest screen's keyboard hook; null while no rest screen holds one.
+// The keyboard hook of the rest screen up now; null while none holds one.
 extern HHOOK g_hRestKeyboardHook;
 // Black brush of the rest screen's controls: made at the first paint, kept for the process.
 extern HBRUSH g_hbrRestControls;
@@ -37,8 +37,12 @@ protected:
 private:
     bool MayCloseByClock() const;
 
+    void RemoveKeyboardHook();
+
     CRestSession m_restSession;
     CButton m_btnContinue;
+    // The hook this rest screen installed; it removes exactly this one, on every way out.
+    HHOOK m_hKeyboardHook = nullptr;
     // Without a rest timer no tick ever comes: the clock then decides when the user may go.
     bool m_bNoRestTimer = false;
     ULONGLONG m_ullCreatedMs = 0;

@@ -1,7 +1,7 @@
 # Installs with apt-get whatever the builds and tests need and the machine lacks.
 SOMNAVEL_PACKAGES="cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils fonts-wqy-zenhei imagemagick locales"
+  wine wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales"
 
 somnavel_install_deps() {
     local missing=""
