@@ -34,8 +34,8 @@ bool IsAutostartEntry(LONG lResult, DWORD dwType, const BYTE* pData, DWORD dwSiz
 std::wstring AutostartCommand() {
     std::wstring strPath(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD dwLen = ::GetModuleFileNameW(nullptr, &strPath[0],
-                                                 static_cast<DWORD>(strPath.size()));
+        const DWORD dwLen =
+            ::GetModuleFileNameW(nullptr, &strPath[0], static_cast<DWORD>(strPath.size()));
         if (dwLen == 0)
             return std::wstring();
         if (dwLen < strPath.size()) {

@@ -128,6 +128,11 @@ bool CAppProcess::HideByOk() const {
     return !::IsWindowVisible(m_hMain);
 }
 
+bool CAppProcess::HideInactive() const {
+    PostCommand(m_hMain, IDOK);
+    return Flush() && !::IsWindowVisible(m_hMain);
+}
+
 void CAppProcess::PostTimer(UINT_PTR nId) const { ::PostMessageA(m_hMain, WM_TIMER, nId, 0); }
 
 void CAppProcess::PostTicks(int nTicks) const {

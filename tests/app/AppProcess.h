@@ -56,6 +56,10 @@ public:
     bool FocusControl(HWND hControl) const;
     // Clicks "确定(&O)"; true if the window is hidden afterwards.
     bool HideByOk() const;
+    // The same command without the click, which would first activate the window: hiding the
+    // active window hands the foreground on at a moment of Wine's own choosing, so tests that
+    // watch the foreground hide the window this way, while another window is active.
+    bool HideInactive() const;
 
     void PostTimer(UINT_PTR nId) const;
     void PostTick() const { PostTimer(1); }

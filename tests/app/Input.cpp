@@ -4,6 +4,7 @@
 #include "WindowQuery.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,22 @@ void ClickAt(POINT pt) {
     SendOne(input);
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendOne(input);
+}
+
+bool XKeys(const char* pszActions) {
+    // Wine starts a Unix program on the same display when given its path on drive Z:. Its
+    // process handle tells nothing about the program's end, so callers wait for the keys'
+    // effect instead.
+    std::string strCommand = std::string("Z:\\usr\\bin\\xdotool ") + pszActions;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
 }
 
 CKeyProbe::CKeyProbe() {

@@ -21,6 +21,14 @@ void SendMouseNudge();
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT pt);
 
+// Presses and lets go of keys through the X server, as a physical keyboard does: Wine then
+// keeps the system's view of the keyboard, which SendInput passes by. pszActions are xdotool's
+// ("keydown Shift_L", "keydown a keyup a"), carried out in order. Returns once the tool has been
+// started (false if it could not be): wait for the keys' effect.
+bool XKeys(const char* pszActions);
+// Whether the system holds nVirtualKey as down.
+inline bool IsKeyDown(int nVirtualKey) { return (::GetAsyncKeyState(nVirtualKey) & 0x8000) != 0; }
+
 // A visible window of the test that records the keys reaching it while it has the focus.
 class CKeyProbe {
 public:

@@ -23,9 +23,9 @@ void PrintTo(const PageKeyCase& key, std::ostream* pOut) { *pOut << key.pszName;
 
 class PageKeyTest : public AppTest, public testing::WithParamInterface<PageKeyCase> {};
 
-// Inside a page, Enter and Esc go to the page, whose own OK or Cancel ends it: the page hides,
-// the program goes on, and the page comes back when its tab is selected again.
-TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
+// Inside a page, Enter and Esc go to the page and do nothing there: the page stays, the
+// program goes on, and the autostart setting is untouched.
+TEST_P(PageKeyTest, PageStaysAndTheProgramGoesOn) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
     ASSERT_TRUE(Start());
@@ -36,17 +36,13 @@ TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
 
     PressKey(GetParam().nKey);
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(::IsWindowVisible(m_app.Page(ePage)));
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage))) << "the page went away";
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_TRUE(m_app.IsRunning());
     RegistryValue value;
     EXPECT_FALSE(ReadAutostartValue(value)) << "the key changed the autostart setting";
     EXPECT_EQ(BST_UNCHECKED,
               ::SendMessageA(m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART), BM_GETCHECK, 0, 0));
-
-    m_app.SelectTab(PAGE_ABOUT);
-    m_app.SelectTab(ePage);
-    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -124,3 +124,48 @@ TEST_F(AppTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
     EXPECT_EQ(first.nCallbackMessage, again.nCallbackMessage);
     EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
 }
+
+namespace {
+
+struct MenuDismissCase {
+    const char* pszName;
+    bool bClickElsewhere; // a click on another program's window; else Esc
+};
+
+void PrintTo(const MenuDismissCase& dismiss, std::ostream* pOut) { *pOut << dismiss.pszName; }
+
+} // namespace
+
+class TrayMenuDismissTest : public AppTest, public testing::WithParamInterface<MenuDismissCase> {};
+
+// The menu closes as menus do everywhere on the desktop, and the user's window keeps the
+// keyboard: the hidden main window is not left in the foreground, where an Esc meant for the
+// user's window would end the program.
+TEST_P(TrayMenuDismissTest, MenuClosesAndTheUserKeepsTheKeyboard) {
+    CKeyProbe other;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(other.Activate());
+    ASSERT_TRUE(m_app.HideInactive());
+    ASSERT_NE(nullptr, OpenTrayMenu(m_app));
+
+    if (GetParam().bClickElsewhere) {
+        RECT rc{};
+        ::GetWindowRect(other.Window(), &rc);
+        ClickAt(CenterOf(rc));
+        ParkPointer();
+    } else {
+        PressKey(VK_ESCAPE);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return FindMenuWindow(m_app.ProcessId()) == nullptr; }, 3000))
+        << "the menu stays open";
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == other.Window(); }, 2000));
+    EXPECT_TRUE(other.KeyArrives(VK_ESCAPE));
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_TRUE(m_app.IsRunning());
+    EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dismiss, TrayMenuDismissTest,
+                         testing::Values(MenuDismissCase{"ClickOnAnotherWindow", true},
+                                         MenuDismissCase{"Escape", false}),
+                         CaseName());

@@ -1,0 +1,68 @@
+#include "RestDrive.h"
+
+#include "Input.h"
+#include "TrayMenu.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+#include <algorithm>
+#include <cstdio>
+
+int RemainingSeconds(const CAppProcess& app) {
+    int nHours = 0, nMinutes = 0, nSeconds = 0;
+    if (std::sscanf(app.CountdownText().c_str(), "%d:%d:%d", &nHours, &nMinutes, &nSeconds) != 3)
+        return -1;
+    return nHours * 3600 + nMinutes * 60 + nSeconds;
+}
+
+int DriveToFinalSeconds(const CAppProcess& app, int nSeconds) {
+    for (;;) {
+        if (!app.Flush())
+            return -1;
+        const int nRemain = RemainingSeconds(app);
+        if (nRemain >= 0 && nRemain <= nSeconds)
+            return nRemain;
+        if (nRemain < 0 || nRemain > 20) {
+            // Above 20 a tick counts only with credit, which one input event sets to three.
+            // Several rounds go at once: more credit than ticks only makes the count wait.
+            const int nRounds = nRemain > 60 ? 10 : 1;
+            for (int n = 0; n < nRounds; ++n) {
+                SendMouseNudge();
+                app.PostTicks(nRemain < 0 ? 1 : std::min(3, nRemain - 20));
+            }
+        } else {
+            app.PostTicks(nRemain - nSeconds);
+        }
+    }
+}
+
+void PostTicksToTheRest(const CAppProcess& app) {
+    const int nRemain = RemainingSeconds(app);
+    app.PostTicks(std::max(nRemain, 0) + 3);
+}
+
+HWND WaitForRestScreen(const CAppProcess& app) {
+    HWND hRest = nullptr;
+    WaitUntil([&] { return (hRest = app.RestScreen()) != nullptr; });
+    return hRest;
+}
+
+DWORD GuiFlagsOf(const CAppProcess& app) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(app.MainWindow(), nullptr), &info))
+        return 0;
+    return info.flags;
+}
+
+bool EndTheRestWithAClick(const CAppProcess& app, HWND hRest) {
+    for (int n = 0; n < 60; ++n)
+        ::PostMessageA(hRest, WM_TIMER, 1, 0);
+    if (!app.Flush())
+        return false;
+    RECT rc{};
+    ::GetWindowRect(::GetDlgItem(hRest, IDOK), &rc);
+    ClickAt(CenterOf(rc));
+    ParkPointer();
+    return WaitUntil([&] { return app.RestScreen() == nullptr; });
+}

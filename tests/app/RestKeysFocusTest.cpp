@@ -1,0 +1,114 @@
+// What a rest gives back when it ends: the keyboard as the user left it (no key held down in
+// the system's view) and the foreground to the window that had it before the rest.
+#include "CaseName.h"
+#include "AppTest.h"
+#include "Input.h"
+#include "RestDrive.h"
+#include "WindowQuery.h"
+#include "resource.h"
+
+namespace {
+
+struct FocusCase {
+    const char* pszName;
+    bool bMainShown;    // the main window shows during the rest
+    bool bMainHasFocus; // else a window of the test has the keyboard
+};
+
+void PrintTo(const FocusCase& focus, std::ostream* pOut) { *pOut << focus.pszName; }
+
+bool IsForeground(HWND hWnd) {
+    return WaitUntil([hWnd] { return ::GetForegroundWindow() == hWnd; }, 2000);
+}
+
+} // namespace
+
+class RestGivesBackTest : public AppTest, public testing::WithParamInterface<FocusCase> {
+protected:
+    void TearDown() override {
+        if (IsKeyDown(VK_LSHIFT)) {
+            XKeys("keyup Shift_L");
+            WaitUntil([] { return !IsKeyDown(VK_LSHIFT); }, 2000);
+        }
+        AppTest::TearDown();
+    }
+};
+
+// Shift is held when the rest begins and let go during it: the release passes, so Shift reads
+// up during the rest and after it. A key pressed and let go during the rest changes nothing.
+TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
+    const FocusCase& focus = GetParam();
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    const HWND hUser = focus.bMainHasFocus ? m_app.MainWindow() : probe.Window();
+    if (focus.bMainHasFocus)
+        ASSERT_TRUE(m_app.BringToFront());
+    else
+        ASSERT_TRUE(probe.Activate());
+    if (!focus.bMainShown) {
+        ASSERT_TRUE(m_app.HideInactive());
+    }
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+
+    ASSERT_EQ(hUser, ::GetForegroundWindow());
+    ASSERT_TRUE(XKeys("keydown Shift_L")) << "xdotool could not be run";
+    ASSERT_TRUE(WaitUntil([] { return IsKeyDown(VK_SHIFT); }, 5000));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_TRUE(IsKeyDown(VK_SHIFT));
+
+    // A key pressed and let go during the rest comes first: once Shift reads up, the X server
+    // has delivered both.
+    ASSERT_TRUE(XKeys("keydown a keyup a keyup Shift_L"));
+    EXPECT_TRUE(WaitUntil([] { return !IsKeyDown(VK_SHIFT); }, 5000))
+        << "the release of a key held into the rest was swallowed: it stays down";
+    EXPECT_TRUE(IsKeyDown('A') == false) << "a key pressed during the rest reads down";
+
+    ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    EXPECT_TRUE(IsForeground(hUser)) << "the foreground did not come back";
+    EXPECT_EQ(focus.bMainShown, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
+    EXPECT_FALSE(IsKeyDown(VK_SHIFT));
+    if (!focus.bMainHasFocus) {
+        EXPECT_EQ(probe.Window(), ::GetFocus());
+        EXPECT_TRUE(probe.KeyArrives('B')) << "keys do not reach the window the user had";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Foreground, RestGivesBackTest,
+                         testing::Values(FocusCase{"OtherWindowMainShown", true, false},
+                                         FocusCase{"OtherWindowMainHidden", false, false},
+                                         FocusCase{"MainWindow", true, true}),
+                         CaseName());
+
+// Ticks keep coming before and during the rest (the tick timer is stopped, but anything can
+// post one): one rest screen, no count and no text while it is up, one new work period after
+// it, and keys reach other windows afterwards.
+TEST_F(AppTest, TicksDuringTheRestChangeNothing) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    ASSERT_LT(2, DriveToFinalSeconds(m_app, 5));
+    m_app.PostTicks(40);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    m_app.PostTicks(40);
+    ASSERT_TRUE(m_app.Flush());
+    int nRestScreens = 0;
+    for (HWND hWnd : FindTopLevelWindows(m_app.ProcessId(), "#32770"))
+        nRestScreens += ::GetDlgItem(hWnd, IDC_REST_ELAPSED) != nullptr;
+    EXPECT_EQ(1, nRestScreens);
+    EXPECT_EQ(hRest, m_app.RestScreen());
+    EXPECT_EQ("00:00:01", m_app.CountdownText());
+    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
+
+    ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    EXPECT_EQ(nullptr, m_app.RestScreen());
+    SendMouseNudge();
+    m_app.PostTicks(2);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(nullptr, m_app.RestScreen()) << "a second rest followed";
+    EXPECT_LT(3590, RemainingSeconds(m_app));
+    ASSERT_TRUE(probe.Activate());
+    EXPECT_TRUE(probe.KeyArrives('A')) << "a rest screen's hook was left behind";
+}
