@@ -4,7 +4,11 @@
 include(GoogleTest)
 
 set(SOMNAVEL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
-if(WIN32 AND EXISTS ${SOMNAVEL_GTEST_SOURCE}/CMakeLists.txt)
+if(WIN32)
+    if(NOT EXISTS ${SOMNAVEL_GTEST_SOURCE}/CMakeLists.txt)
+        message(FATAL_ERROR "GoogleTest sources not found in ${SOMNAVEL_GTEST_SOURCE} "
+            "(package googletest, or -DSOMNAVEL_GTEST_SOURCE=...)")
+    endif()
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
