@@ -2,6 +2,8 @@
 SOMNAVEL_PACKAGES="cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils fonts-wqy-zenhei imagemagick locales"
+# scripts/pictures also clicks the pages' tabs through the X server.
+SOMNAVEL_PICTURE_PACKAGES="xdotool"
 
 somnavel_install_deps() {
     local missing=""
