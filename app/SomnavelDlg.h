@@ -5,20 +5,13 @@
 #include "ClassLib.h"
 #include "Dialog0.h"
 #include "Dialog1.h"
+#include "SomnavelIds.h"
 #include "TrayIconRule.h"
 #include "WorkCountdown.h"
 
 #include <shellapi.h>
 
 #include <string>
-
-constexpr UINT_PTR TIMER_TICK = 1;
-constexpr UINT TIMER_TICK_MS = 1000;
-constexpr UINT_PTR TIMER_BLINK = 2;
-constexpr UINT TIMER_BLINK_MS = 100;
-
-constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
-constexpr UINT TRAY_ICON_ID = 1;
 
 class CSomnavelDlg : public CDialog {
 public:

@@ -1,6 +1,8 @@
 // One running Somnavel.exe, started by the test and ended by it.
 #pragma once
 
+#include "ProgramIds.h"
+
 #include <windows.h>
 
 #include <string>
@@ -58,8 +60,8 @@ public:
     bool HideByOk() const;
 
     void PostTimer(UINT_PTR nId) const;
-    void PostTick() const { PostTimer(1); }
-    void PostBlink() const { PostTimer(2); }
+    void PostTick() const { PostTimer(TIMER_TICK); }
+    void PostBlink() const { PostTimer(TIMER_BLINK); }
     void PostTicks(int nTicks) const;
     void PostBlinks(int nBlinks) const;
     // The shell's callback for a mouse message over the tray icon.

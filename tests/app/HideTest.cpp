@@ -5,7 +5,6 @@
 #include "Input.h"
 #include "UserActions.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <algorithm>
 #include <iterator>
@@ -112,7 +111,7 @@ TEST_P(HelpTest, ShowsNothing) {
         const std::vector<HWND> vecNow = VisibleWindowsOutsideShell();
         return !std::includes(vecBefore.begin(), vecBefore.end(), vecNow.begin(), vecNow.end());
     };
-    EXPECT_FALSE(WaitUntil(fnAppeared, 1000))
+    EXPECT_FALSE(PumpUntil(fnAppeared, 1000))
         << "a window appeared: " << DescribeNew(vecBefore, VisibleWindowsOutsideShell());
     EXPECT_TRUE(m_app.IsRunning());
     EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
@@ -129,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, HelpTest,
                                                     }},
                                          ActionCase{"HelpCommand",
                                                     [](CAppProcess& app) {
-                                                        // ID_HELP, the class library's help
-                                                        // command.
-                                                        app.PostCommand(app.MainWindow(), 0xE146);
+                                                        app.PostCommand(app.MainWindow(), ID_HELP);
                                                         return true;
                                                     }}),
                          CaseName());

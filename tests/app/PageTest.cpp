@@ -4,7 +4,6 @@
 #include "Input.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <string>
 
@@ -16,8 +15,6 @@ struct PageKeyCase {
     int nControl;
     WORD nKey;
 };
-
-void PrintTo(const PageKeyCase& key, std::ostream* pOut) { *pOut << key.pszName; }
 
 } // namespace
 
@@ -58,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PageKeyCase{"EnterOnCountdown", PAGE_REST, IDC_COUNTDOWN, VK_RETURN}),
     CaseName());
 
-TEST_F(AppTest, TabSelectionShowsItsPageAndNoneHidesAll) {
+class PageTest : public AppTest {};
+
+TEST_F(PageTest, TabSelectionShowsItsPageAndNoneHidesAll) {
     ASSERT_TRUE(Start());
     const struct {
         int nItem;

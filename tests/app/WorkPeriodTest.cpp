@@ -6,8 +6,9 @@
 #include "BlinkChecker.h"
 #include "ExeIcons.h"
 #include "Input.h"
+#include "KeyProbe.h"
 #include "WindowQuery.h"
-#include "resource.h"
+#include "MaskDlg.h"
 
 #include <cctype>
 #include <cstdio>
@@ -146,7 +147,7 @@ protected:
         // The probe comes to the front first: a window that appears, goes away or moves in
         // front anywhere makes Wine send the window under the pointer a mouse move, which the
         // hooks count. Whatever credit the witness holds then is spent.
-        ASSERT_TRUE(probe.Activate());
+        ASSERT_TRUE(probe.TakeFocus());
         m_witness.PostTicks(4);
         ASSERT_TRUE(m_witness.Flush());
         const int nWitness = RemainingSeconds(m_witness);
@@ -176,25 +177,25 @@ protected:
         const int nEarlyTicks = 58 - RestSeconds(hRest);
         ASSERT_LT(0, nEarlyTicks);
         for (int nTick = 0; nTick < nEarlyTicks; ++nTick)
-            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+            ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_GT(60, RestSeconds(hRest));
         ::PostMessageA(hContinue, BM_CLICK, 0, 0);
         HWND hBox = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+        ASSERT_TRUE(PumpUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
             << "no reminder for a click before 60 seconds";
         EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
         EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
         ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
         EXPECT_EQ(hRest, m_app.RestScreen());
 
         for (int nTick = nEarlyTicks; nTick < 60; ++nTick)
-            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+            ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_LE(60, RestSeconds(hRest));
         ::PostMessageA(hContinue, BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
+        ASSERT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
         EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
         ASSERT_TRUE(m_app.Flush());
     }
@@ -268,6 +269,6 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     ASSERT_NO_FATAL_FAILURE(CheckTheWholeIconSequence());
 
     // Keys reach the desktop again.
-    ASSERT_TRUE(probe.Activate());
+    ASSERT_TRUE(probe.TakeFocus());
     EXPECT_TRUE(probe.KeyArrives('A'));
 }
