@@ -71,7 +71,9 @@ public:
     // Returns once every message posted to the program so far has been handled. A SendMessage
     // round trip would not do: a thread takes sent messages before posted ones. So this posts a
     // harmless marker (a new text limit for the read-only rest-minutes box, far above any text
-    // it holds) behind them and waits until the limit has changed.
+    // it holds) behind them and waits until the limit has changed. Input given through the
+    // system (keys, clicks) is not covered: a thread takes posted messages before input, so a
+    // test that gives input waits for its effect instead.
     bool Flush() const;
 
 private:

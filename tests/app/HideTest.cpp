@@ -16,8 +16,10 @@ class HideTest : public AppTest, public testing::WithParamInterface<ActionCase> 
 TEST_P(HideTest, HidesAndEverythingKeepsRunning) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(GetParam().fnAct(m_app));
+    // A key waits in the input queue behind every posted message, a flush marker included: the
+    // test waits for the window to hide instead.
+    EXPECT_TRUE(PumpUntil([this] { return !::IsWindowVisible(m_app.MainWindow()); }));
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
     ASSERT_TRUE(m_app.IsRunning());
 
     // Hooks, ticks, texts and the tray icon go on while the window is hidden.

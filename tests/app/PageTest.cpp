@@ -32,8 +32,9 @@ TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
     ASSERT_TRUE(m_app.FocusControl(m_app.PageControl(ePage, GetParam().nControl)));
 
     PressKey(GetParam().nKey);
+    // The key comes after every posted message, a flush marker included: wait for its effect.
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(m_app.Page(ePage)); }));
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(::IsWindowVisible(m_app.Page(ePage)));
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_TRUE(m_app.IsRunning());
     RegistryValue value;
