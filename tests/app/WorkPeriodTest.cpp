@@ -144,16 +144,20 @@ protected:
     // own ticks are stopped during the rest, so its credit cannot be read, but the witness's
     // hooks sit below the rest screen's keyboard hook just as the program's do.
     void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe) {
-        // The probe comes to the front first: a window that appears, goes away or moves in
+        // Every change of windows comes first: a window that appears, goes away or moves in
         // front anywhere makes Wine send the window under the pointer a mouse move, which the
-        // hooks count. Whatever credit the witness holds then is spent.
+        // hooks count. That window is the rest screen, and the program turns the display's
+        // event into the move when it next takes its messages; so the program is flushed, and
+        // only then is whatever credit the witness holds spent.
         ASSERT_TRUE(probe.TakeFocus());
+        EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
+        ::SetForegroundWindow(hRest);
+        ASSERT_TRUE(PumpUntil([hRest] { return ::GetForegroundWindow() == hRest; }));
+        ASSERT_TRUE(m_app.Flush());
         m_witness.PostTicks(4);
         ASSERT_TRUE(m_witness.Flush());
         const int nWitness = RemainingSeconds(m_witness);
 
-        EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
-        ::SetForegroundWindow(hRest);
         for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
             PressKey(nKey);
         PressAltKey(VK_F4);
