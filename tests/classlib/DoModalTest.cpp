@@ -220,7 +220,7 @@ TEST(DoModalTest, LoopServesTheOtherWindowsOfTheThread) {
     HWND hCounter =
         ::CreateWindowExA(0, TestWindowClass("SomnavelTestCounter", CounterWndProc), "", WS_POPUP,
                           0, 0, 10, 10, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(hCounter, nullptr);
+    ASSERT_NE(hCounter, nullptr) << "window not made, error " << ::GetLastError();
     g_nCounterTimers = 0;
     g_nCounterPings = 0;
     ::SetTimer(hCounter, 1, 10, nullptr);
