@@ -159,6 +159,8 @@ void CSomnavelDlg::OnTickTimer() {
         return;
     const TickResult r = m_countdown.Tick(m_nBlinkTimer != 0);
     if (r.bRestDue) {
+        // The blink timer keeps running: through the rest the icon blinks the digit 0, and the
+        // first tick of the next period stops it.
         KillTimer(m_nTickTimer);
         StartRest();
         return;
@@ -210,6 +212,10 @@ void CSomnavelDlg::ShowSelectedPage() {
     }
 }
 
+// The branch runs only when m_bHideOnFirstShow is set before the modal loop first shows the
+// window: then the program starts with its tray icon alone. Nothing sets it today, so the
+// window shows at start and every change goes to the default handling; the handler stays so
+// that a start in the tray needs only the member's value.
 void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if ((lpwndpos->flags & SWP_SHOWWINDOW) && m_bHideOnFirstShow) {
         lpwndpos->flags &= ~SWP_SHOWWINDOW;

@@ -5,6 +5,7 @@
 #include "ClassLib.h"
 #include "Dialog0.h"
 #include "Dialog1.h"
+#include "SomnavelIds.h"
 #include "TrayIconRule.h"
 #include "WorkCountdown.h"
 
@@ -12,15 +13,8 @@
 
 #include <string>
 
-constexpr UINT_PTR TIMER_TICK = 1;
-constexpr UINT TIMER_TICK_MS = 1000;
-constexpr UINT_PTR TIMER_BLINK = 2;
-constexpr UINT TIMER_BLINK_MS = 100;
-
-constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 // Posted to itself by the main window when a rest fell due inside a menu or move/size loop.
 constexpr UINT WM_REST_DUE = WM_APP + 1;
-constexpr UINT TRAY_ICON_ID = 1;
 
 class CSomnavelDlg : public CDialog {
 public:

@@ -65,7 +65,10 @@ INT_PTR CDialog::DoModal() {
     if (CreateFromTemplate(m_nIDTemplate, hOwner))
         RunModalLoop();
     else
-        m_nModalResult = -1; // also when the window went during its creation
+        // No run took place, so the caller gets the failure the system's DialogBox gives, -1,
+        // even where PostNcDestroy already wrote IDABORT: that value means a running dialog
+        // lost its window, while a window destroyed during its own creation never ran.
+        m_nModalResult = -1;
 
     if (m_hWnd)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
@@ -93,6 +96,9 @@ void CDialog::RunModalLoop() {
         }
         const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
         if (bGot == 0) {
+            // The quit request belongs to the loop this run is nested in (the application's,
+            // or an outer run's), which would never see it once taken here: it is posted
+            // again with its exit code, and this run ends so that the outer loop gets it.
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }

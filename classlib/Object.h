@@ -28,8 +28,10 @@ public:
     CObject() = default;
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
-    // Declared in this order so that the class information takes the first table slot and
-    // the destructor the next.
+    // Every class of ours is described by the table slots it overrides, in slot order: the
+    // class information, the destructor, then the message map and the later ones. These two
+    // open every table, in this order, so that the declarations read as the tables are laid
+    // out and a table seen in a debugger can be read by that description.
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
 

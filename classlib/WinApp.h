@@ -2,10 +2,7 @@
 #pragma once
 
 #include "CmdTarget.h"
-
-#ifndef ID_HELP
-#define ID_HELP 0xE146
-#endif
+#include "CommandIds.h"
 
 class CWnd;
 

@@ -48,6 +48,11 @@ CWnd::CreationScope::~CreationScope() {
         ::UnhookWindowsHookEx(m_hHook);
 }
 
+// A window must not outlive its object: its procedure would go on calling into freed memory.
+// So the last destructor destroys a window that this object created, and lets go of one it
+// only subclassed. By then the derived parts are gone, and the destruction's own messages
+// (WM_DESTROY, WM_NCDESTROY) reach only CWnd's handling; a class that has to act on them
+// destroys its window earlier, as DoModal does before it returns.
 CWnd::~CWnd() {
     if (!m_hWnd)
         return;
@@ -103,15 +108,6 @@ CString CWnd::GetWindowText() const {
     const int nGot = ::GetWindowTextA(m_hWnd, &str[0], nLen + 1);
     str.resize(static_cast<size_t>(nGot > 0 ? nGot : 0));
     return CString(str);
-}
-
-CWnd* CWnd::GetDlgItem(int nID) const {
-    static CWnd s_temp;
-    HWND hCtl = ::GetDlgItem(m_hWnd, nID);
-    if (CWnd* pWnd = FromHandlePermanent(hCtl))
-        return pWnd;
-    s_temp.m_hWnd = hCtl;
-    return hCtl ? &s_temp : nullptr;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {

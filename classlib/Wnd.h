@@ -47,8 +47,6 @@ public:
         return ::PostMessageA(m_hWnd, nMsg, wParam, lParam);
     }
 
-    // The bound wrapper of a control, else a temporary that is valid until the next call.
-    CWnd* GetDlgItem(int nID) const;
     void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
     void CheckDlgButton(int nID, UINT nCheck) { ::CheckDlgButton(m_hWnd, nID, nCheck); }
     UINT IsDlgButtonChecked(int nID) const { return ::IsDlgButtonChecked(m_hWnd, nID); }

@@ -2,12 +2,20 @@
 
 #include <cstdio>
 
-std::string FormatCountdown(int nSeconds) {
+namespace {
+
+// Hours, minutes and seconds of nSeconds into a format that takes them in that order.
+std::string FormatClock(const char* pszFormat, int nSeconds) {
     char sz[40];
-    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", nSeconds / 3600, nSeconds % 3600 / 60,
-                  nSeconds % 60);
+    std::snprintf(sz, sizeof sz, pszFormat, nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
     return sz;
 }
+
+} // namespace
+
+std::string FormatCountdown(int nSeconds) { return FormatClock("%02d:%02d:%02d", nSeconds); }
+
+std::string FormatElapsed(int nSeconds) { return FormatClock("%02d时%02d分%02d秒", nSeconds); }
 
 std::string ComposeTitle(const std::string& strTitle, const std::string& strCountdown) {
     if (strCountdown.empty())

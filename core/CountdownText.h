@@ -1,4 +1,5 @@
-// Texts of the countdown: byte strings in the ANSI code page 936 (GBK).
+// Texts of the work countdown and of the rest count: byte strings in the ANSI code page 936
+// (GBK).
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,9 @@
 
 // "hh:mm:ss"; hours count on past 24.
 std::string FormatCountdown(int nSeconds);
+
+// "hh时mm分ss秒"; hours are not folded into days either.
+std::string FormatElapsed(int nSeconds);
 
 // The title alone for an empty countdown, else title + " \n休息时间倒计时[" + countdown + "]".
 std::string ComposeTitle(const std::string& strTitle, const std::string& strCountdown);

@@ -80,7 +80,9 @@ int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
 }
 
 void MaskDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
-    // Width before height: argument evaluation order is unspecified.
+    // Width asked before height, each in a statement of its own: as two arguments of one call
+    // the compiler may ask them in either order, and a trace or a test that answers the calls
+    // in turn would see them swapped.
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
     const int cy = ::GetSystemMetrics(SM_CYSCREEN);
     MoveWindow(0, 0, cx, cy, TRUE);

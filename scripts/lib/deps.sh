@@ -2,6 +2,7 @@
 SOMNAVEL_PACKAGES="cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales"
+# xdotool: the tests press keys through the X server, and scripts/pictures clicks tabs with it.
 
 somnavel_install_deps() {
     local missing=""

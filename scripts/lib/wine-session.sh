@@ -1,6 +1,8 @@
 # A private Wine session: an 800x600x24 Xvfb display, a Wine prefix of the build's own and one
-# Wine server for all programs run in it. Source this file, call wine_session_start, and
-# wine_session_stop on every way out (wine_session_start installs a trap for it).
+# Wine server for all programs run in it. Source this file and call wine_session_start; it
+# installs traps that call wine_session_stop on every way out, interruptions included. A
+# caller that made a scratch copy of a prefix names it in WINE_SESSION_SCRATCH, and the stop
+# removes it too.
 
 wine_session_env() {
     export WINEPREFIX="$1"
@@ -49,26 +51,46 @@ wine_prefix_prepare() {
     fi
 }
 
-# Starts an 800x600x24 Xvfb on a free display and exports DISPLAY.
+# How long Xvfb may take to name its display before the session gives up.
+WINE_SESSION_XVFB_WAIT=${WINE_SESSION_XVFB_WAIT:-20}
+
+# Starts an 800x600x24 Xvfb on a free display and exports DISPLAY; fails when Xvfb does not
+# name one within WINE_SESSION_XVFB_WAIT seconds.
 wine_session_xvfb() {
-    local fifo
+    local fifo n=""
     fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    # Xvfb picks a free display itself and writes its number to the given descriptor.
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    WINE_SESSION_XVFB_PID=$!
-    local n
-    read -r n <"$fifo"
+    mkfifo "$fifo" || return 1
+    # Xvfb picks a free display itself and writes its number to the given descriptor. Opened
+    # for reading and writing, the fifo never blocks the open here, and a read that gets
+    # nothing ends at its time limit instead of waiting for ever.
+    exec {WINE_SESSION_XVFB_FD}<>"$fifo"
     rm -f "$fifo"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>&"$WINE_SESSION_XVFB_FD" \
+        >/dev/null 2>&1 &
+    WINE_SESSION_XVFB_PID=$!
+    read -r -t "$WINE_SESSION_XVFB_WAIT" n <&"$WINE_SESSION_XVFB_FD" || true
+    exec {WINE_SESSION_XVFB_FD}<&-
+    if [ -z "$n" ]; then
+        echo "wine-session: Xvfb named no display within $WINE_SESSION_XVFB_WAIT s" >&2
+        return 1
+    fi
     export DISPLAY=":$n"
+}
+
+# Stops the session on every way out: a normal end, an error under set -e, Ctrl-C, a kill.
+wine_session_traps() {
+    trap wine_session_stop EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
 }
 
 wine_session_start() {
     local prefix="$1"
     wine_session_env "$prefix"
 
-    trap wine_session_stop EXIT
-    wine_session_xvfb
+    wine_session_traps
+    wine_session_xvfb || exit 1
 
     wine_prefix_prepare
     # One persistent server for the whole run; the first start brings up explorer (the tray).
@@ -77,7 +99,7 @@ wine_session_start() {
 }
 
 wine_session_stop() {
-    trap - EXIT
+    trap - EXIT INT TERM HUP
     if [ -n "${WINEPREFIX:-}" ]; then
         wineserver -k >/dev/null 2>&1 || true
     fi
@@ -85,5 +107,9 @@ wine_session_stop() {
         kill "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
         wait "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
         WINE_SESSION_XVFB_PID=""
+    fi
+    if [ -n "${WINE_SESSION_SCRATCH:-}" ]; then
+        rm -rf "$WINE_SESSION_SCRATCH"
+        WINE_SESSION_SCRATCH=""
     fi
 }

@@ -1,7 +1,6 @@
 #include "AppProcess.h"
 
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <commctrl.h>
 
@@ -22,8 +21,6 @@ HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
     return nullptr;
 }
 
-const UINT TRAY_CALLBACK_MESSAGE = WM_USER + 1;
-
 } // namespace
 
 bool CAppProcess::Start(const std::string& strArguments) {
@@ -36,7 +33,7 @@ bool CAppProcess::Start(const std::string& strArguments) {
     if (!::CreateProcessA(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &si, &m_pi))
         return false;
-    WaitUntil([this] { return FindWindows() || !IsRunning(); }, 20000);
+    PumpUntil([this] { return FindWindows() || !IsRunning(); }, 20000);
     return m_hMain && ::IsWindowVisible(m_hMain);
 }
 
@@ -61,7 +58,7 @@ bool CAppProcess::IsRunning() const {
 }
 
 bool CAppProcess::WaitForExit(DWORD nTimeoutMs) {
-    return !m_pi.hProcess || WaitUntil([this] { return !IsRunning(); }, nTimeoutMs);
+    return !m_pi.hProcess || PumpUntil([this] { return !IsRunning(); }, nTimeoutMs);
 }
 
 void CAppProcess::End() {
@@ -111,7 +108,7 @@ int CAppProcess::SelectedTab() const {
 
 bool CAppProcess::BringToFront() const {
     ::SetForegroundWindow(m_hMain);
-    return WaitUntil([this] { return ::GetForegroundWindow() == m_hMain; }, 2000);
+    return PumpUntil([this] { return ::GetForegroundWindow() == m_hMain; }, 2000);
 }
 
 bool CAppProcess::FocusControl(HWND hControl) const {
@@ -146,7 +143,7 @@ void CAppProcess::PostBlinks(int nBlinks) const {
 }
 
 void CAppProcess::PostTrayNotify(UINT nMouseMessage) const {
-    ::PostMessageA(m_hMain, TRAY_CALLBACK_MESSAGE, 1, nMouseMessage);
+    ::PostMessageA(m_hMain, WM_TRAYNOTIFY, TRAY_ICON_ID, nMouseMessage);
 }
 
 void CAppProcess::PostCommand(HWND hWnd, int nId) const {
@@ -159,7 +156,7 @@ bool CAppProcess::Flush() const {
     HWND hMarker = PageControl(PAGE_REST, IDC_REST_MINUTES);
     if (!hMarker || !::PostMessageA(hMarker, EM_LIMITTEXT, nMarker, 0))
         return false;
-    return WaitUntil([hMarker, nMarker] {
+    return PumpUntil([hMarker, nMarker] {
         DWORD_PTR nLimit = 0;
         ::SendMessageTimeoutA(hMarker, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 1000, &nLimit);
         return nLimit == nMarker;

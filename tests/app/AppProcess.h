@@ -1,6 +1,8 @@
 // One running Somnavel.exe, started by the test and ended by it.
 #pragma once
 
+#include "ProgramIds.h"
+
 #include <windows.h>
 
 #include <string>
@@ -62,8 +64,8 @@ public:
     bool HideInactive() const;
 
     void PostTimer(UINT_PTR nId) const;
-    void PostTick() const { PostTimer(1); }
-    void PostBlink() const { PostTimer(2); }
+    void PostTick() const { PostTimer(TIMER_TICK); }
+    void PostBlink() const { PostTimer(TIMER_BLINK); }
     void PostTicks(int nTicks) const;
     void PostBlinks(int nBlinks) const;
     // The shell's callback for a mouse message over the tray icon.
@@ -73,7 +75,9 @@ public:
     // Returns once every message posted to the program so far has been handled. A SendMessage
     // round trip would not do: a thread takes sent messages before posted ones. So this posts a
     // harmless marker (a new text limit for the read-only rest-minutes box, far above any text
-    // it holds) behind them and waits until the limit has changed.
+    // it holds) behind them and waits until the limit has changed. Input given through the
+    // system (keys, clicks) is not covered: a thread takes posted messages before input, so a
+    // test that gives input waits for its effect instead.
     bool Flush() const;
 
 private:

@@ -29,7 +29,7 @@ bool AppTest::Start(CAppProcess& app, const std::string& strArguments) {
         return false;
     }
     const HWND hMain = app.MainWindow();
-    if (WaitUntil([this, hMain] { return !RecordsOf(hMain).empty(); }))
+    if (PumpUntil([this, hMain] { return !RecordsOf(hMain).empty(); }))
         return true;
     ADD_FAILURE() << "The tray observer saw no Shell_NotifyIcon call of the program. "
                   << (m_observer.LayoutError().empty()
@@ -52,7 +52,7 @@ ULONGLONG AppTest::WaitForRecord(const CAppProcess& app,
                                  const std::function<bool(const TrayRecord&)>& fnIs) {
     size_t nNext = m_observer.Count();
     ULONGLONG nTime = 0;
-    WaitUntil(
+    PumpUntil(
         [&] {
             for (const TrayRecord& record : m_observer.RecordsFrom(nNext)) {
                 ++nNext;

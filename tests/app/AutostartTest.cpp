@@ -3,7 +3,6 @@
 #include "AppTest.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 namespace {
 
@@ -15,8 +14,6 @@ struct RunValueCase {
     std::string strData;
     bool bChecked; // expected state of the box
 };
-
-void PrintTo(const RunValueCase& run, std::ostream* pOut) { *pOut << run.pszName; }
 
 int AutostartState(const CAppProcess& app) {
     return static_cast<int>(
@@ -66,9 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     CaseName());
 
+class AutostartTest : public AppTest {};
+
 // A click on the box stores the command line of this very run, arguments included, exactly as
 // the program was started; the next click deletes it.
-TEST_F(AppTest, ClickStoresTheRunningCommandLineAndTheNextDeletesIt) {
+TEST_F(AutostartTest, ClickStoresTheRunningCommandLineAndTheNextDeletesIt) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
     ASSERT_TRUE(Start(m_app, "--from-run 42"));
@@ -96,7 +95,7 @@ TEST_F(AppTest, ClickStoresTheRunningCommandLineAndTheNextDeletesIt) {
 }
 
 // Checking the box again rewrites the value with this run's command line, whatever was there.
-TEST_F(AppTest, ClickRewritesAnExistingValue) {
+TEST_F(AutostartTest, ClickRewritesAnExistingValue) {
     CRunKeyGuard guard;
     SetAutostartValue(REG_DWORD, std::string("\x07\x00\x00\x00", 4));
     ASSERT_TRUE(Start(m_app, "again"));

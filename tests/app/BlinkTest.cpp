@@ -4,7 +4,9 @@
 #include "AppTest.h"
 #include "WindowQuery.h"
 
-TEST_F(AppTest, EachBlinkExpirySendsOneModificationWithTheNormalIcon) {
+class BlinkTest : public AppTest {};
+
+TEST_F(BlinkTest, EachBlinkExpirySendsOneModificationWithTheNormalIcon) {
     ASSERT_TRUE(Start());
     const int nNormal = Records().front().nIcon;
     const ULONGLONG nTick = WaitForRealTick();

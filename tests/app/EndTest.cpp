@@ -2,9 +2,9 @@
 #include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
+#include "KeyProbe.h"
 #include "UserActions.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 class EndTest : public AppTest, public testing::WithParamInterface<ActionCase> {};
 
@@ -19,10 +19,10 @@ TEST_P(EndTest, EndsTheProgramAndRemovesIconAndHooks) {
     const std::vector<TrayRecord> vecRecords = Records();
     ASSERT_FALSE(vecRecords.empty());
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), vecRecords.back().nMessage);
-    EXPECT_EQ(1u, vecRecords.back().nId);
-    EXPECT_TRUE(WaitUntil([this] { return CountTrayIcons() == m_nIconsBefore; }));
+    EXPECT_EQ(TRAY_ICON_ID, vecRecords.back().nId);
+    EXPECT_TRUE(PumpUntil([this] { return CountTrayIcons() == m_nIconsBefore; }));
     CKeyProbe probe;
-    ASSERT_TRUE(probe.Activate());
+    ASSERT_TRUE(probe.TakeFocus());
     EXPECT_TRUE(probe.KeyArrives('A')) << "keys do not reach other windows any more";
 }
 

@@ -5,7 +5,6 @@
 #include "Input.h"
 #include "UserActions.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,8 +16,10 @@ class HideTest : public AppTest, public testing::WithParamInterface<ActionCase> 
 TEST_P(HideTest, HidesAndEverythingKeepsRunning) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(GetParam().fnAct(m_app));
+    // A key waits in the input queue behind every posted message, a flush marker included: the
+    // test waits for the window to hide instead.
+    EXPECT_TRUE(PumpUntil([this] { return !::IsWindowVisible(m_app.MainWindow()); }));
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
     ASSERT_TRUE(m_app.IsRunning());
 
     // Hooks, ticks, texts and the tray icon go on while the window is hidden.
@@ -112,7 +113,7 @@ TEST_P(HelpTest, ShowsNothing) {
         const std::vector<HWND> vecNow = VisibleWindowsOutsideShell();
         return !std::includes(vecBefore.begin(), vecBefore.end(), vecNow.begin(), vecNow.end());
     };
-    EXPECT_FALSE(WaitUntil(fnAppeared, 1000))
+    EXPECT_FALSE(PumpUntil(fnAppeared, 1000))
         << "a window appeared: " << DescribeNew(vecBefore, VisibleWindowsOutsideShell());
     EXPECT_TRUE(m_app.IsRunning());
     EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
@@ -129,9 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, HelpTest,
                                                     }},
                                          ActionCase{"HelpCommand",
                                                     [](CAppProcess& app) {
-                                                        // ID_HELP, the class library's help
-                                                        // command.
-                                                        app.PostCommand(app.MainWindow(), 0xE146);
+                                                        app.PostCommand(app.MainWindow(), ID_HELP);
                                                         return true;
                                                     }}),
                          CaseName());

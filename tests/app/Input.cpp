@@ -1,16 +1,12 @@
 #include "Input.h"
 
 #include "Win32Test.h"
-#include "WindowQuery.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 void SendOne(INPUT input) { ::SendInput(1, &input, sizeof input); }
-
-const char PROBE_CLASS[] = "SomnavelTestKeyProbe";
 
 } // namespace
 
@@ -60,48 +56,4 @@ bool XKeys(const char* pszActions) {
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return true;
-}
-
-CKeyProbe::CKeyProbe() {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = PROBE_CLASS;
-    ::RegisterClassExA(&wc);
-    // Away from the parked pointer and from the program's main window.
-    m_hWnd = ::CreateWindowExA(0, PROBE_CLASS, "key probe", WS_POPUP | WS_VISIBLE, 560, 420, 120,
-                               60, nullptr, nullptr, wc.hInstance, this);
-    PumpMessages();
-}
-
-CKeyProbe::~CKeyProbe() {
-    if (m_hWnd)
-        ::DestroyWindow(m_hWnd);
-}
-
-bool CKeyProbe::Activate() const {
-    ::SetForegroundWindow(m_hWnd);
-    ::SetFocus(m_hWnd);
-    return WaitUntil([this] { return ::GetForegroundWindow() == m_hWnd; }, 2000) &&
-           ::GetFocus() == m_hWnd;
-}
-
-bool CKeyProbe::KeyArrives(WORD nVirtualKey) {
-    m_vecKeys.clear();
-    PressKey(nVirtualKey);
-    // SendInput returns when the low-level hooks have decided, so the key is queued by now or
-    // never will be; the short wait only lets this thread take it.
-    return WaitUntil(
-        [this, nVirtualKey] {
-            return std::find(m_vecKeys.begin(), m_vecKeys.end(), nVirtualKey) != m_vecKeys.end();
-        },
-        300);
-}
-
-LRESULT CALLBACK CKeyProbe::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    auto* pThis = WindowObject<CKeyProbe>(hWnd, nMsg, lParam);
-    if (nMsg == WM_KEYDOWN && pThis)
-        pThis->m_vecKeys.push_back(wParam);
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 // Puts the pointer on the bottom-right pixel, where no window of the tests appears: a window
 // that appears under the pointer gets a synthesized mouse move, which the program's mouse hook
 // would count as activity.
@@ -28,24 +26,3 @@ void ClickAt(POINT pt);
 bool XKeys(const char* pszActions);
 // Whether the system holds nVirtualKey as down.
 inline bool IsKeyDown(int nVirtualKey) { return (::GetAsyncKeyState(nVirtualKey) & 0x8000) != 0; }
-
-// A visible window of the test that records the keys reaching it while it has the focus.
-class CKeyProbe {
-public:
-    CKeyProbe();
-    ~CKeyProbe();
-    CKeyProbe(const CKeyProbe&) = delete;
-    CKeyProbe& operator=(const CKeyProbe&) = delete;
-
-    HWND Window() const { return m_hWnd; }
-    // Makes the probe the foreground window with the keyboard focus.
-    bool Activate() const;
-    // Presses nVirtualKey and tells whether its WM_KEYDOWN reached the probe.
-    bool KeyArrives(WORD nVirtualKey);
-
-private:
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-
-    HWND m_hWnd = nullptr;
-    std::vector<WPARAM> m_vecKeys;
-};

@@ -4,7 +4,6 @@
 #include "Input.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <string>
 
@@ -16,8 +15,6 @@ struct PageKeyCase {
     int nControl;
     WORD nKey;
 };
-
-void PrintTo(const PageKeyCase& key, std::ostream* pOut) { *pOut << key.pszName; }
 
 } // namespace
 
@@ -35,14 +32,31 @@ TEST_P(PageKeyTest, PageStaysAndTheProgramGoesOn) {
     ASSERT_TRUE(m_app.FocusControl(m_app.PageControl(ePage, GetParam().nControl)));
 
     PressKey(GetParam().nKey);
+    // The key comes after every posted message, a flush marker included, and it has no effect
+    // to wait for. A click behind it does, and only on a page that still shows: the up arrow of
+    // the rest minutes, or the autostart box on the basic page.
+    const HWND hWitness =
+        m_app.PageControl(ePage, ePage == PAGE_REST ? IDC_REST_SPIN : IDC_AUTOSTART);
+    RECT rc{};
+    ::GetWindowRect(hWitness, &rc);
+    ClickAt({(rc.left + rc.right) / 2, rc.top + 2});
+    ParkPointer();
+    if (ePage == PAGE_REST) {
+        EXPECT_TRUE(PumpUntil([&] {
+            return ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)) == "2";
+        })) << "the page went away";
+    } else {
+        EXPECT_TRUE(PumpUntil([&] {
+            return ::SendMessageA(hWitness, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        })) << "the page went away, or the key changed the autostart box";
+    }
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage))) << "the page went away";
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_TRUE(m_app.IsRunning());
     RegistryValue value;
-    EXPECT_FALSE(ReadAutostartValue(value)) << "the key changed the autostart setting";
-    EXPECT_EQ(BST_UNCHECKED,
-              ::SendMessageA(m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART), BM_GETCHECK, 0, 0));
+    EXPECT_EQ(ePage == PAGE_BASIC, ReadAutostartValue(value))
+        << "the key changed the autostart setting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PageKeyCase{"EnterOnCountdown", PAGE_REST, IDC_COUNTDOWN, VK_RETURN}),
     CaseName());
 
-TEST_F(AppTest, TabSelectionShowsItsPageAndNoneHidesAll) {
+class PageTest : public AppTest {};
+
+TEST_F(PageTest, TabSelectionShowsItsPageAndNoneHidesAll) {
     ASSERT_TRUE(Start());
     const struct {
         int nItem;

@@ -43,7 +43,7 @@ void PostTicksToTheRest(const CAppProcess& app) {
 
 HWND WaitForRestScreen(const CAppProcess& app) {
     HWND hRest = nullptr;
-    WaitUntil([&] { return (hRest = app.RestScreen()) != nullptr; });
+    PumpUntil([&] { return (hRest = app.RestScreen()) != nullptr; });
     return hRest;
 }
 
@@ -64,5 +64,5 @@ bool EndTheRestWithAClick(const CAppProcess& app, HWND hRest) {
     ::GetWindowRect(::GetDlgItem(hRest, IDOK), &rc);
     ClickAt(CenterOf(rc));
     ParkPointer();
-    return WaitUntil([&] { return app.RestScreen() == nullptr; });
+    return PumpUntil([&] { return app.RestScreen() == nullptr; });
 }

@@ -20,8 +20,6 @@ struct MouseLoopCase {
     DWORD nFlag; // the thread's GUI state while the loop runs
 };
 
-void PrintTo(const MouseLoopCase& loop, std::ostream* pOut) { *pOut << loop.pszName; }
-
 bool OpenTheTrayMenu(CAppProcess& app) { return app.HideByOk() && OpenTrayMenu(app) != nullptr; }
 
 // Alt+Space, as a user opens the system menu from the keyboard.
@@ -29,7 +27,7 @@ bool OpenTheSystemMenu(CAppProcess& app) {
     if (!app.BringToFront())
         return false;
     PressAltKey(VK_SPACE);
-    return WaitUntil([&] { return FindMenuWindow(app.ProcessId()) != nullptr; }, 3000);
+    return PumpUntil([&] { return FindMenuWindow(app.ProcessId()) != nullptr; }, 3000);
 }
 
 // The left button pressed on the caption and the pointer moved, not yet released.
@@ -49,7 +47,7 @@ bool StartDraggingTheWindow(CAppProcess& app) {
         input.mi.dy = 5;
         ::SendInput(1, &input, sizeof input);
     }
-    return WaitUntil([&] { return (GuiFlagsOf(app) & GUI_INMOVESIZE) != 0; }, 3000);
+    return PumpUntil([&] { return (GuiFlagsOf(app) & GUI_INMOVESIZE) != 0; }, 3000);
 }
 
 void ReleaseLeftButton() {
@@ -76,7 +74,7 @@ TEST_P(RestInMouseLoopTest, LoopEndsAndTheRestTakesARealClick) {
     ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
     ASSERT_TRUE(GetParam().fnOpen(m_app)) << "the loop did not start";
     const DWORD nFlag = GetParam().nFlag;
-    ASSERT_TRUE(WaitUntil([&] { return (GuiFlagsOf(m_app) & nFlag) != 0; }, 3000))
+    ASSERT_TRUE(PumpUntil([&] { return (GuiFlagsOf(m_app) & nFlag) != 0; }, 3000))
         << "the program's thread is not inside the loop";
     ASSERT_EQ(nullptr, m_app.RestScreen()) << "the rest came before the loop was open";
 

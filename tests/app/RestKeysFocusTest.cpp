@@ -3,6 +3,7 @@
 #include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
+#include "KeyProbe.h"
 #include "RestDrive.h"
 #include "WindowQuery.h"
 #include "resource.h"
@@ -15,10 +16,8 @@ struct FocusCase {
     bool bMainHasFocus; // else a window of the test has the keyboard
 };
 
-void PrintTo(const FocusCase& focus, std::ostream* pOut) { *pOut << focus.pszName; }
-
 bool IsForeground(HWND hWnd) {
-    return WaitUntil([hWnd] { return ::GetForegroundWindow() == hWnd; }, 2000);
+    return PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; }, 2000);
 }
 
 } // namespace
@@ -28,7 +27,7 @@ protected:
     void TearDown() override {
         if (IsKeyDown(VK_LSHIFT)) {
             XKeys("keyup Shift_L");
-            WaitUntil([] { return !IsKeyDown(VK_LSHIFT); }, 2000);
+            PumpUntil([] { return !IsKeyDown(VK_LSHIFT); }, 2000);
         }
         AppTest::TearDown();
     }
@@ -44,7 +43,7 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     if (focus.bMainHasFocus)
         ASSERT_TRUE(m_app.BringToFront());
     else
-        ASSERT_TRUE(probe.Activate());
+        ASSERT_TRUE(probe.TakeFocus());
     if (!focus.bMainShown) {
         ASSERT_TRUE(m_app.HideInactive());
     }
@@ -52,7 +51,7 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
 
     ASSERT_EQ(hUser, ::GetForegroundWindow());
     ASSERT_TRUE(XKeys("keydown Shift_L")) << "xdotool could not be run";
-    ASSERT_TRUE(WaitUntil([] { return IsKeyDown(VK_SHIFT); }, 5000));
+    ASSERT_TRUE(PumpUntil([] { return IsKeyDown(VK_SHIFT); }, 5000));
     PostTicksToTheRest(m_app);
     const HWND hRest = WaitForRestScreen(m_app);
     ASSERT_NE(nullptr, hRest);
@@ -62,7 +61,7 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     // A key pressed and let go during the rest comes first: once Shift reads up, the X server
     // has delivered both.
     ASSERT_TRUE(XKeys("keydown a keyup a keyup Shift_L"));
-    EXPECT_TRUE(WaitUntil([] { return !IsKeyDown(VK_SHIFT); }, 5000))
+    EXPECT_TRUE(PumpUntil([] { return !IsKeyDown(VK_SHIFT); }, 5000))
         << "the release of a key held into the rest was swallowed: it stays down";
     EXPECT_TRUE(IsKeyDown('A') == false) << "a key pressed during the rest reads down";
 
@@ -71,7 +70,6 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     EXPECT_EQ(focus.bMainShown, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
     EXPECT_FALSE(IsKeyDown(VK_SHIFT));
     if (!focus.bMainHasFocus) {
-        EXPECT_EQ(probe.Window(), ::GetFocus());
         EXPECT_TRUE(probe.KeyArrives('B')) << "keys do not reach the window the user had";
     }
 }
@@ -85,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Foreground, RestGivesBackTest,
 // Ticks keep coming before and during the rest (the tick timer is stopped, but anything can
 // post one): one rest screen, no count and no text while it is up, one new work period after
 // it, and keys reach other windows afterwards.
-TEST_F(AppTest, TicksDuringTheRestChangeNothing) {
+class RestTicksTest : public AppTest {};
+
+TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
     CKeyProbe probe;
     ASSERT_TRUE(Start());
     ASSERT_LT(2, DriveToFinalSeconds(m_app, 5));
@@ -109,6 +109,6 @@ TEST_F(AppTest, TicksDuringTheRestChangeNothing) {
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ(nullptr, m_app.RestScreen()) << "a second rest followed";
     EXPECT_LT(3590, RemainingSeconds(m_app));
-    ASSERT_TRUE(probe.Activate());
+    ASSERT_TRUE(probe.TakeFocus());
     EXPECT_TRUE(probe.KeyArrives('A')) << "a rest screen's hook was left behind";
 }

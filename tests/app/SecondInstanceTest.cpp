@@ -2,9 +2,10 @@
 #include "AppTest.h"
 #include "Input.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
-TEST_F(AppTest, SecondInstanceRunsIndependently) {
+class SecondInstanceTest : public AppTest {};
+
+TEST_F(SecondInstanceTest, SecondInstanceRunsIndependently) {
     CAppProcess second;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Start(second));
@@ -26,7 +27,7 @@ TEST_F(AppTest, SecondInstanceRunsIndependently) {
     ::PostMessageA(m_app.MainControl(IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(m_app.WaitForExit());
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), Records().back().nMessage);
-    EXPECT_TRUE(WaitUntil([this] { return CountTrayIcons() == m_nIconsBefore + 1; }));
+    EXPECT_TRUE(PumpUntil([this] { return CountTrayIcons() == m_nIconsBefore + 1; }));
     ASSERT_TRUE(second.IsRunning());
     SendMouseNudge();
     second.PostTicks(4);
@@ -36,5 +37,5 @@ TEST_F(AppTest, SecondInstanceRunsIndependently) {
     ::PostMessageA(second.MainControl(IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(second.WaitForExit());
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), RecordsOf(second.MainWindow()).back().nMessage);
-    EXPECT_TRUE(WaitUntil([this] { return CountTrayIcons() == m_nIconsBefore; }));
+    EXPECT_TRUE(PumpUntil([this] { return CountTrayIcons() == m_nIconsBefore; }));
 }

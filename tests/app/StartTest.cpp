@@ -4,7 +4,6 @@
 #include "RemoteMemory.h"
 #include "TrayObserver.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <commctrl.h>
 
@@ -20,7 +19,9 @@ RECT ClientRectOf(HWND hPage, HWND hMain) {
 
 } // namespace
 
-TEST_F(AppTest, StartShowsTheTitleAloneAndAnEmptyCountdown) {
+class StartTest : public AppTest {};
+
+TEST_F(StartTest, StartShowsTheTitleAloneAndAnEmptyCountdown) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(1u, Records().size()) << "the first tick came before the test could look";
 
@@ -32,7 +33,7 @@ TEST_F(AppTest, StartShowsTheTitleAloneAndAnEmptyCountdown) {
     EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
 }
 
-TEST_F(AppTest, StartShowsTheBasicPageOverTheTabs) {
+TEST_F(StartTest, StartShowsTheBasicPageOverTheTabs) {
     ASSERT_TRUE(Start());
     const HWND hTab = m_app.Tab();
     ASSERT_EQ(3, ::SendMessageA(hTab, TCM_GETITEMCOUNT, 0, 0));
@@ -56,13 +57,13 @@ TEST_F(AppTest, StartShowsTheBasicPageOverTheTabs) {
     }
 }
 
-TEST_F(AppTest, StartAddsTheTrayIconWithTheTitleAsTooltip) {
+TEST_F(StartTest, StartAddsTheTrayIconWithTheTitleAsTooltip) {
     ASSERT_TRUE(Start());
     const TrayRecord add = Records().front();
     EXPECT_EQ(static_cast<DWORD>(NIM_ADD), add.nMessage);
-    EXPECT_EQ(1u, add.nId);
+    EXPECT_EQ(TRAY_ICON_ID, add.nId);
     EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.nFlags);
-    EXPECT_EQ(static_cast<UINT>(WM_USER + 1), add.nCallbackMessage);
+    EXPECT_EQ(WM_TRAYNOTIFY, add.nCallbackMessage);
     EXPECT_EQ(HexBytes(TITLE), HexBytes(add.strTip));
     ASSERT_LE(0, add.nIcon) << "the icon is added without an image";
     const std::string strProgramIcon = ExeIconImage(IDR_MAINFRAME);

@@ -13,11 +13,14 @@ struct InputCase {
     std::function<void()> fnGive;
 };
 
-void PrintTo(const InputCase& input, std::ostream* pOut) { *pOut << input.pszName; }
+// A timer id that the program never sets.
+const UINT_PTR TIMER_NOT_THE_PROGRAMS = 7;
 
 } // namespace
 
-TEST_F(AppTest, WithoutInputTicksKeepTheFullPeriod) {
+class TickTest : public AppTest {};
+
+TEST_F(TickTest, WithoutInputTicksKeepTheFullPeriod) {
     ASSERT_TRUE(Start());
     const size_t nBefore = m_observer.Count();
     m_app.PostTicks(5);
@@ -63,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Events, OneInputTest,
                          CaseName());
 
 // Also: the rest page's display follows while that page is hidden behind the first tab.
-TEST_F(AppTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {
+TEST_F(TickTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {
     ASSERT_TRUE(Start());
     ASSERT_FALSE(::IsWindowVisible(m_app.Page(PAGE_REST)));
     SendMouseNudge();
@@ -88,7 +91,7 @@ TEST_F(AppTest, CaptionTooltipAndDisplayCarryTheCountdownByteForByte) {
 // An expiry of a timer the program does not own changes nothing: no count, no tray call, no
 // text. Checked within the second after one of the program's own ticks, when no other tick can
 // come.
-TEST_F(AppTest, UnknownTimerIdChangesNothing) {
+TEST_F(TickTest, UnknownTimerIdChangesNothing) {
     ASSERT_TRUE(Start());
     const ULONGLONG nTick = WaitForRealTick();
     ASSERT_NE(0u, nTick);
@@ -96,7 +99,7 @@ TEST_F(AppTest, UnknownTimerIdChangesNothing) {
     const size_t nBefore = m_observer.Count();
     const std::string strCaption = m_app.Caption();
     for (int nExpiry = 0; nExpiry < 3; ++nExpiry)
-        m_app.PostTimer(7);
+        m_app.PostTimer(TIMER_NOT_THE_PROGRAMS);
     ASSERT_TRUE(m_app.Flush());
 
     EXPECT_TRUE(RecordsSince(nBefore).empty());

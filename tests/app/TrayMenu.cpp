@@ -2,7 +2,6 @@
 
 #include "Input.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <thread>
 
@@ -56,7 +55,7 @@ bool HasDrawing(const std::vector<DWORD>& vecPixels) {
 std::vector<DWORD> SettledCapture(const RECT& rc) {
     std::vector<DWORD> vecLast;
     ULONGLONG nSince = 0;
-    WaitUntil(
+    PumpUntil(
         [&] {
             std::vector<DWORD> vecNow = CaptureScreen(rc);
             if (vecNow != vecLast || !HasDrawing(vecNow)) {
@@ -90,7 +89,7 @@ bool ShowExpectedTrayMenu(MenuPicture& picture) {
     ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_EXIT, "退出(&x)");
     std::thread tracker(TrackExpectedMenu, hMenu);
     HWND hMenuWindow = nullptr;
-    const bool bShown = WaitUntil(
+    const bool bShown = PumpUntil(
         [&] { return (hMenuWindow = FindMenuWindow(::GetCurrentProcessId())) != nullptr; }, 3000);
     if (bShown) {
         ::GetWindowRect(hMenuWindow, &picture.rcWindow);
@@ -113,7 +112,7 @@ bool MenuLooksLike(HWND hMenuWindow, const MenuPicture& expected) {
     ::GetWindowRect(hMenuWindow, &rc);
     if (!::EqualRect(&rc, &expected.rcWindow))
         return false;
-    return WaitUntil([&] { return CaptureScreen(rc) == expected.vecPixels; }, 3000);
+    return PumpUntil([&] { return CaptureScreen(rc) == expected.vecPixels; }, 3000);
 }
 
 void ChooseMenuItem(const MenuPicture& expected, int nPosition) {
@@ -125,6 +124,6 @@ HWND OpenTrayMenu(const CAppProcess& app) {
     ParkPointer();
     app.PostTrayNotify(WM_RBUTTONDOWN);
     HWND hMenu = nullptr;
-    WaitUntil([&] { return (hMenu = FindMenuWindow(app.ProcessId())) != nullptr; }, 3000);
+    PumpUntil([&] { return (hMenu = FindMenuWindow(app.ProcessId())) != nullptr; }, 3000);
     return hMenu;
 }

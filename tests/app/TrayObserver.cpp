@@ -90,15 +90,10 @@ CTrayObserver::~CTrayObserver() {
 
 void CTrayObserver::Run() {
     ::EnumWindows(FindShellTray, reinterpret_cast<LPARAM>(&m_hShellTray));
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = OBSERVER_CLASS;
-    ::RegisterClassExA(&wc);
     // Topmost, so that Wine's search for the first Shell_TrayWnd finds this one.
-    HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, OBSERVER_CLASS, "", WS_POPUP, 0,
-                                  0, 0, 0, nullptr, nullptr, wc.hInstance, this);
+    HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+                                  TestWindowClass(OBSERVER_CLASS, WindowProc), "", WS_POPUP, 0, 0,
+                                  0, 0, nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hWnd = hWnd;

@@ -2,9 +2,9 @@
 #include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
+#include "KeyProbe.h"
 #include "TrayMenu.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 namespace {
 
@@ -13,8 +13,6 @@ struct TrayMouseCase {
     UINT nMouseMessage;
     bool bShows;
 };
-
-void PrintTo(const TrayMouseCase& mouse, std::ostream* pOut) { *pOut << mouse.pszName; }
 
 } // namespace
 
@@ -51,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, TrayMouseTest,
                                          TrayMouseCase{"Movement", WM_MOUSEMOVE, false}),
                          CaseName());
 
-TEST_F(AppTest, DoubleClickSequenceShowsTheWindowOnce) {
+class TrayTest : public AppTest {};
+
+TEST_F(TrayTest, DoubleClickSequenceShowsTheWindowOnce) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(m_app.HideByOk());
     for (UINT nMessage : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
@@ -61,7 +61,7 @@ TEST_F(AppTest, DoubleClickSequenceShowsTheWindowOnce) {
     EXPECT_TRUE(m_app.IsRunning());
 }
 
-TEST_F(AppTest, RightPressOpensTheMenuWithThreeItemsAndASeparator) {
+TEST_F(TrayTest, RightPressOpensTheMenuWithThreeItemsAndASeparator) {
     ASSERT_TRUE(Start());
     MenuPicture expected;
     ASSERT_TRUE(ShowExpectedTrayMenu(expected));
@@ -74,12 +74,12 @@ TEST_F(AppTest, RightPressOpensTheMenuWithThreeItemsAndASeparator) {
         << "the menu differs from show, about, a separator and exit with their texts";
 
     ChooseMenuItem(expected, 0);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
     EXPECT_EQ(nullptr, FindMenuWindow(m_app.ProcessId()));
     EXPECT_TRUE(m_app.IsRunning());
 }
 
-TEST_F(AppTest, AboutShowsTheHiddenWindowWithTheAboutPage) {
+TEST_F(TrayTest, AboutShowsTheHiddenWindowWithTheAboutPage) {
     ASSERT_TRUE(Start());
     MenuPicture expected;
     ASSERT_TRUE(ShowExpectedTrayMenu(expected));
@@ -88,7 +88,7 @@ TEST_F(AppTest, AboutShowsTheHiddenWindowWithTheAboutPage) {
 
     ASSERT_NE(nullptr, OpenTrayMenu(m_app));
     ChooseMenuItem(expected, 1);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(m_app.MainWindow()) != FALSE; }));
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ(PAGE_ABOUT, m_app.SelectedTab());
     EXPECT_TRUE(::IsWindowVisible(m_app.Page(PAGE_ABOUT)));
@@ -98,7 +98,7 @@ TEST_F(AppTest, AboutShowsTheHiddenWindowWithTheAboutPage) {
 
 // When the shell announces a new taskbar, the icon is added again as it stands: the current
 // tooltip and icon, and still one icon in the notification area.
-TEST_F(AppTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
+TEST_F(TrayTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
     ASSERT_TRUE(Start());
     const TrayRecord first = Records().front();
     SendMouseNudge();
@@ -109,7 +109,7 @@ TEST_F(AppTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
     ::SendMessageA(m_app.MainWindow(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     // The program's own ticks may send their modifications around it.
     TrayRecord again;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         for (const TrayRecord& record : RecordsSince(nBefore))
             if (record.nMessage == NIM_ADD) {
                 again = record;
@@ -132,8 +132,6 @@ struct MenuDismissCase {
     bool bClickElsewhere; // a click on another program's window; else Esc
 };
 
-void PrintTo(const MenuDismissCase& dismiss, std::ostream* pOut) { *pOut << dismiss.pszName; }
-
 } // namespace
 
 class TrayMenuDismissTest : public AppTest, public testing::WithParamInterface<MenuDismissCase> {};
@@ -144,7 +142,7 @@ class TrayMenuDismissTest : public AppTest, public testing::WithParamInterface<M
 TEST_P(TrayMenuDismissTest, MenuClosesAndTheUserKeepsTheKeyboard) {
     CKeyProbe other;
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(other.Activate());
+    ASSERT_TRUE(other.TakeFocus());
     ASSERT_TRUE(m_app.HideInactive());
     ASSERT_NE(nullptr, OpenTrayMenu(m_app));
 
@@ -156,9 +154,9 @@ TEST_P(TrayMenuDismissTest, MenuClosesAndTheUserKeepsTheKeyboard) {
     } else {
         PressKey(VK_ESCAPE);
     }
-    EXPECT_TRUE(WaitUntil([&] { return FindMenuWindow(m_app.ProcessId()) == nullptr; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return FindMenuWindow(m_app.ProcessId()) == nullptr; }, 3000))
         << "the menu stays open";
-    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == other.Window(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.Window(); }, 2000));
     EXPECT_TRUE(other.KeyArrives(VK_ESCAPE));
     ASSERT_TRUE(m_app.Flush());
     EXPECT_TRUE(m_app.IsRunning());

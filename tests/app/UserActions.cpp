@@ -3,8 +3,6 @@
 #include "Input.h"
 #include "TrayMenu.h"
 
-void PrintTo(const ActionCase& action, std::ostream* pOut) { *pOut << action.pszName; }
-
 bool PressOn(CAppProcess& app, HWND hControl, WORD nKey) {
     if (!app.FocusControl(hControl))
         return false;

@@ -4,15 +4,12 @@
 #include "AppProcess.h"
 
 #include <functional>
-#include <ostream>
 
 struct ActionCase {
     const char* pszName;
     // Carries the action out on the running program; false if it could not be done.
     std::function<bool(CAppProcess&)> fnAct;
 };
-
-void PrintTo(const ActionCase& action, std::ostream* pOut);
 
 // Gives hControl the focus, as tabbing would, and presses nKey there.
 bool PressOn(CAppProcess& app, HWND hControl, WORD nKey);

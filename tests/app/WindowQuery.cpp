@@ -44,26 +44,6 @@ std::string ReadText(HWND hWnd) {
     return std::string(szText, nResult < sizeof szText ? nResult : sizeof szText - 1);
 }
 
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-bool WaitUntil(const std::function<bool()>& fnDone, DWORD nTimeoutMs) {
-    const ULONGLONG nStart = ::GetTickCount64();
-    for (;;) {
-        PumpMessages();
-        if (fnDone())
-            return true;
-        if (::GetTickCount64() - nStart > nTimeoutMs)
-            return fnDone();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-}
-
 std::string HexBytes(const std::string& strBytes) {
     std::string strHex;
     for (unsigned char c : strBytes) {

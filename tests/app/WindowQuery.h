@@ -1,11 +1,11 @@
 // Looking at the windows of another process from outside, and waiting for them.
 #pragma once
 
+#include "Wait.h"
 #include "Win32Test.h"
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,6 @@ std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
 // The window's text through WM_GETTEXT: for another process's edit control only the message
 // gives the current content. Bytes in the ANSI code page (936).
 std::string ReadText(HWND hWnd);
-
-// Polls fnDone until it holds or nTimeoutMs have passed, serving this thread's own windows
-// meanwhile. Returns the last result of fnDone.
-bool WaitUntil(const std::function<bool()>& fnDone, DWORD nTimeoutMs = 5000);
-
-// Dispatches whatever this thread's queue holds.
-void PumpMessages();
 
 // "01 02 AB": bytes as hex, for failure messages about GBK texts.
 std::string HexBytes(const std::string& strBytes);

@@ -6,20 +6,15 @@
 #include "BlinkChecker.h"
 #include "ExeIcons.h"
 #include "Input.h"
+#include "KeyProbe.h"
+#include "RestDrive.h"
 #include "WindowQuery.h"
-#include "resource.h"
+#include "MaskDlg.h"
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
-
-int RemainingSeconds(const CAppProcess& app) {
-    int nHours = 0, nMinutes = 0, nSeconds = 0;
-    if (std::sscanf(app.CountdownText().c_str(), "%d:%d:%d", &nHours, &nMinutes, &nSeconds) != 3)
-        return -1;
-    return nHours * 3600 + nMinutes * 60 + nSeconds;
-}
 
 // The rest screen's elapsed display, "hh时mm分ss秒", as seconds. GBK trail bytes are never
 // ASCII digits, so the digits can be picked out byte by byte.
@@ -143,16 +138,20 @@ protected:
     // own ticks are stopped during the rest, so its credit cannot be read, but the witness's
     // hooks sit below the rest screen's keyboard hook just as the program's do.
     void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe) {
-        // The probe comes to the front first: a window that appears, goes away or moves in
+        // Every change of windows comes first: a window that appears, goes away or moves in
         // front anywhere makes Wine send the window under the pointer a mouse move, which the
-        // hooks count. Whatever credit the witness holds then is spent.
-        ASSERT_TRUE(probe.Activate());
+        // hooks count. That window is the rest screen, and the program turns the display's
+        // event into the move when it next takes its messages; so the program is flushed, and
+        // only then is whatever credit the witness holds spent.
+        ASSERT_TRUE(probe.TakeFocus());
+        EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
+        ::SetForegroundWindow(hRest);
+        ASSERT_TRUE(PumpUntil([hRest] { return ::GetForegroundWindow() == hRest; }));
+        ASSERT_TRUE(m_app.Flush());
         m_witness.PostTicks(4);
         ASSERT_TRUE(m_witness.Flush());
         const int nWitness = RemainingSeconds(m_witness);
 
-        EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
-        ::SetForegroundWindow(hRest);
         for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
             PressKey(nKey);
         PressAltKey(VK_F4);
@@ -176,25 +175,25 @@ protected:
         const int nEarlyTicks = 58 - RestSeconds(hRest);
         ASSERT_LT(0, nEarlyTicks);
         for (int nTick = 0; nTick < nEarlyTicks; ++nTick)
-            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+            ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_GT(60, RestSeconds(hRest));
         ::PostMessageA(hContinue, BM_CLICK, 0, 0);
         HWND hBox = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+        ASSERT_TRUE(PumpUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
             << "no reminder for a click before 60 seconds";
         EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
         EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
         ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
         EXPECT_EQ(hRest, m_app.RestScreen());
 
         for (int nTick = nEarlyTicks; nTick < 60; ++nTick)
-            ::PostMessageA(hRest, WM_TIMER, 1, 0);
+            ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
         ASSERT_TRUE(m_app.Flush());
         ASSERT_LE(60, RestSeconds(hRest));
         ::PostMessageA(hContinue, BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
+        ASSERT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
         EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
         ASSERT_TRUE(m_app.Flush());
     }
@@ -268,6 +267,6 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     ASSERT_NO_FATAL_FAILURE(CheckTheWholeIconSequence());
 
     // Keys reach the desktop again.
-    ASSERT_TRUE(probe.Activate());
+    ASSERT_TRUE(probe.TakeFocus());
     EXPECT_TRUE(probe.KeyArrives('A'));
 }

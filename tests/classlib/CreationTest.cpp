@@ -108,9 +108,6 @@ struct FailedCreationCase {
     bool bWindowMade; // the window existed for a while before it failed
 };
 
-// Shown by its name in test listings.
-void PrintTo(const FailedCreationCase& c, std::ostream* pOut) { *pOut << c.pszName; }
-
 class FailedCreationTest : public testing::TestWithParam<FailedCreationCase> {};
 
 TEST_P(FailedCreationTest, LeavesNoWindowAndReportsTheFailure) {

@@ -48,9 +48,6 @@ struct KeyCase {
     int nPageOk, nPageCancel, nHostOk, nHostCancel;
 };
 
-// Shown by its name in test listings.
-void PrintTo(const KeyCase& c, std::ostream* pOut) { *pOut << c.pszName; }
-
 class DialogKeyTest : public testing::TestWithParam<KeyCase> {};
 
 struct Observed {
@@ -83,7 +80,7 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
             ::SetFocus(hFocus);
             return LRESULT{0};
         });
-        bReady = WaitUntil(
+        bReady = PollUntil(
             [&] { return observe().hFocus == hFocus && ::GetForegroundWindow() == hHost; });
         if (!bReady)
             return;
@@ -91,13 +88,13 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
             const Observed before = observe();
             PressKey(wVk);
             // Each key changes the focus or a count; wait for it, then for the queue to empty.
-            WaitUntil([&] {
+            PollUntil([&] {
                 const Observed now = observe();
                 return now.hFocus != before.hFocus || now.nPageOk != before.nPageOk ||
                        now.nPageCancel != before.nPageCancel || now.nHostOk != before.nHostOk ||
                        now.nHostCancel != before.nHostCancel;
             });
-            WaitUntil([] {
+            PollUntil([] {
                 return OnUi([] { return LRESULT{HIWORD(::GetQueueStatus(QS_KEY)) == 0}; }) != 0;
             });
         }

@@ -4,6 +4,7 @@
 #include "ClassLibTestIds.h"
 #include "ModalDriver.h"
 #include "TestApp.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,9 @@ struct EndCase {
     INT_PTR nExpected;
 };
 
-// Shown by its name in test listings.
-void PrintTo(const EndCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+class DoModalEndTest : public testing::TestWithParam<EndCase> {};
 
-class EndTest : public testing::TestWithParam<EndCase> {};
-
-TEST_P(EndTest, RunEndsAndItsWindowIsGoneBeforeDoModalReturns) {
+TEST_P(DoModalEndTest, RunEndsAndItsWindowIsGoneBeforeDoModalReturns) {
     const EndCase& c = GetParam();
     CRunDlg dlg;
     const INT_PTR nResult = RunModal(dlg, [&] {
@@ -119,7 +117,7 @@ const EndCase g_endCases[] = {
     {"WindowDestroyed", END_DESTROYED, IDABORT},
 };
 
-INSTANTIATE_TEST_SUITE_P(Routes, EndTest, testing::ValuesIn(g_endCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Routes, DoModalEndTest, testing::ValuesIn(g_endCases), CaseName());
 
 TEST(DoModalTest, ObjectRunsAgainWithAFreshWindowAndBinding) {
     CRunDlg dlg;
@@ -145,12 +143,9 @@ struct OwnerCase {
     bool bParentGiven;
 };
 
-// Shown by its name in test listings.
-void PrintTo(const OwnerCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+class DoModalOwnerTest : public testing::TestWithParam<OwnerCase> {};
 
-class OwnerTest : public testing::TestWithParam<OwnerCase> {};
-
-TEST_P(OwnerTest, OwnerIsDisabledForTheRunAndGivenBackAfter) {
+TEST_P(DoModalOwnerTest, OwnerIsDisabledForTheRunAndGivenBackAfter) {
     const OwnerCase& c = GetParam();
     CDialog main, parent;
     ASSERT_TRUE(main.Create(IDD_T_BASIC));
@@ -192,7 +187,7 @@ const OwnerCase g_ownerCases[] = {
     {"GivenParentOwnsTheRun", true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest, testing::ValuesIn(g_ownerCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Owners, DoModalOwnerTest, testing::ValuesIn(g_ownerCases), CaseName());
 
 // ---------------------------------------------------------------------------------------------
 
@@ -222,14 +217,10 @@ BEGIN_MESSAGE_MAP(CTickDlg, CDialog)
 END_MESSAGE_MAP()
 
 TEST(DoModalTest, LoopServesTheOtherWindowsOfTheThread) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = CounterWndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "SomnavelTestCounter";
-    ::RegisterClassA(&wc);
-    HWND hCounter = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                      nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(hCounter, nullptr);
+    HWND hCounter =
+        ::CreateWindowExA(0, TestWindowClass("SomnavelTestCounter", CounterWndProc), "", WS_POPUP,
+                          0, 0, 10, 10, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hCounter, nullptr) << "window not made, error " << ::GetLastError();
     g_nCounterTimers = 0;
     g_nCounterPings = 0;
     ::SetTimer(hCounter, 1, 10, nullptr);
@@ -243,7 +234,7 @@ TEST(DoModalTest, LoopServesTheOtherWindowsOfTheThread) {
             return;
         for (int i = 0; i < 3; ++i)
             ::PostMessageA(hCounter, WM_APP_PING, 0, 0);
-        WaitUntil([&] {
+        PollUntil([&] {
             return g_nCounterPings == 3 && g_nCounterTimers >= 3 && modeless.m_nTicks >= 3;
         });
         EndRun(dlg, IDOK);
@@ -309,12 +300,12 @@ TEST_P(FirstShowTest, HiddenTemplateIsShownOnceTheQueueRunsEmpty) {
     bool bVisible = false;
     UINT nShowCmd = 0;
     const INT_PTR nResult = RunModal(dlg, [&] {
-        if (!WaitUntil([&] { return OnUi([&] { return LRESULT{dlg.m_nShows}; }) >= 1; }))
+        if (!PollUntil([&] { return OnUi([&] { return LRESULT{dlg.m_nShows}; }) >= 1; }))
             return;
         // One more probe through the queue: whatever the show did has been done by then.
         HWND hDlg = DialogWindow(dlg);
         ::PostMessageA(hDlg, WM_APP_PROBE, 0, 0);
-        WaitUntil([&] { return OnUi([&] { return LRESULT(dlg.m_probeVisible.size()); }) == 4; });
+        PollUntil([&] { return OnUi([&] { return LRESULT(dlg.m_probeVisible.size()); }) == 4; });
         bVisible = ::IsWindowVisible(hDlg);
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
@@ -384,11 +375,11 @@ TEST(DoModalTest, RunStartedInsideARunReturnsFirstAndTheOuterGoesOn) {
         hInnerOwner = ::GetWindow(hInner, GW_OWNER);
         bOuterEnabledDuringInner = ::IsWindowEnabled(hOuter);
         EndRun(outer.m_inner, 7);
-        WaitUntil([&] { return OnUi([&] { return LRESULT(outer.m_nInnerResult); }) != 0; });
+        PollUntil([&] { return OnUi([&] { return LRESULT(outer.m_nInnerResult); }) != 0; });
         bOuterAliveAfterInner = ::IsWindow(hOuter) && ::IsWindowVisible(hOuter);
         // The outer loop still runs: a posted message reaches the outer dialog.
         ::PostMessageA(hOuter, WM_APP_PING, 0, 0);
-        WaitUntil([&] { return OnUi([&] { return LRESULT{outer.m_nPings}; }) == 1; });
+        PollUntil([&] { return OnUi([&] { return LRESULT{outer.m_nPings}; }) == 1; });
         nPingsAfterInner = static_cast<int>(OnUi([&] { return LRESULT{outer.m_nPings}; }));
         EndRun(outer, 9);
     });
@@ -428,7 +419,7 @@ TEST(DoModalTest, MainWindowStaysDisabledUntilTheOuterRunEnds) {
         hInnerOwner = ::GetWindow(hInner, GW_OWNER);
         bMainEnabledDuringInner = ::IsWindowEnabled(main.m_hWnd);
         EndRun(outer.m_inner, 7);
-        WaitUntil([&] { return OnUi([&] { return LRESULT(outer.m_nInnerResult); }) != 0; });
+        PollUntil([&] { return OnUi([&] { return LRESULT(outer.m_nInnerResult); }) != 0; });
         bMainEnabledAfterInner = ::IsWindowEnabled(main.m_hWnd);
         EndRun(outer, 9);
     });

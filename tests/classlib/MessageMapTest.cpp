@@ -125,9 +125,6 @@ struct CtlColorCase {
     bool bBound; // the control has a wrapper of its own
 };
 
-// Shown by its name in test listings.
-void PrintTo(const CtlColorCase& c, std::ostream* pOut) { *pOut << c.pszName; }
-
 class CtlColorTest : public testing::TestWithParam<CtlColorCase> {};
 
 TEST_P(CtlColorTest, HandlersBrushIsTheAnswer) {

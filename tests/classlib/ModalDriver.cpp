@@ -23,13 +23,8 @@ HWND g_hUiWnd = nullptr;
 void EnsureUiWindow() {
     if (g_hUiWnd)
         return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = UiWndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "SomnavelTestUiCall";
-    ::RegisterClassA(&wc);
-    g_hUiWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 wc.hInstance, nullptr);
+    g_hUiWnd = ::CreateWindowExA(0, TestWindowClass("SomnavelTestUiCall", UiWndProc), "", 0, 0, 0,
+                                 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     g_dwUiThread = ::GetCurrentThreadId();
 }
 
@@ -40,9 +35,8 @@ struct CDriverContext {
 
 // Destroys the thread's dialogs, the recording ones included: the way out of a run left open.
 BOOL CALLBACK DestroyDialogProc(HWND hWnd, LPARAM) {
-    char szClass[64] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (lstrcmpA(szClass, "#32770") == 0 || lstrcmpA(szClass, RECORDER_CLASS) == 0)
+    const std::string strClass = ClassNameOf(hWnd);
+    if (strClass == "#32770" || strClass == RECORDER_CLASS)
         ::DestroyWindow(hWnd);
     return TRUE;
 }
@@ -65,24 +59,6 @@ DWORD WINAPI DriverMain(void* pParam) {
     return 0;
 }
 
-// Waits for a thread while serving the messages that it sends to this one.
-void JoinServing(HANDLE hThread) {
-    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) !=
-           WAIT_OBJECT_0) {
-        MSG msg;
-        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
-// Dispatches what is left in the queue, so that one test's messages never reach the next.
-void DrainQueue() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
 } // namespace
 
 LRESULT OnUi(const std::function<LRESULT()>& fn) {
@@ -91,38 +67,19 @@ LRESULT OnUi(const std::function<LRESULT()>& fn) {
     return ::SendMessageA(g_hUiWnd, WM_UI_CALL, 0, reinterpret_cast<LPARAM>(&fn));
 }
 
-bool WaitUntil(const std::function<bool()>& pred) {
-    for (int i = 0; i < 500; ++i) {
-        if (pred())
-            return true;
-        ::Sleep(10);
-    }
-    return pred();
-}
-
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& drive) {
     EnsureUiWindow();
     CDriverContext context{&drive, ::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     HANDLE hThread = ::CreateThread(nullptr, 0, DriverMain, &context, 0, nullptr);
     const INT_PTR nResult = dlg.DoModal();
     ::SetEvent(context.hRunOver);
-    JoinServing(hThread);
+    // The driver's OnUi calls are sent messages: served while it finishes.
+    PumpUntilSignaled(hThread, QS_SENDMESSAGE);
     ::CloseHandle(hThread);
     ::CloseHandle(context.hRunOver);
-    DrainQueue();
+    // What is left in the queue is dispatched, so that one test's messages never reach the next.
+    PumpPending();
     return nResult;
-}
-
-bool PumpUntil(const std::function<bool()>& pred) {
-    EnsureUiWindow();
-    const DWORD dwStart = ::GetTickCount();
-    while (!pred()) {
-        if (::GetTickCount() - dwStart > 5000)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        DrainQueue();
-    }
-    return true;
 }
 
 HWND DialogWindow(const CWnd& wnd) {
@@ -131,7 +88,7 @@ HWND DialogWindow(const CWnd& wnd) {
 
 HWND WaitForShownWindow(const CWnd& wnd) {
     HWND hWnd = nullptr;
-    const bool bShown = WaitUntil([&] {
+    const bool bShown = PollUntil([&] {
         hWnd = DialogWindow(wnd);
         return hWnd && OnUi([&] { return LRESULT{::IsWindowVisible(hWnd)}; });
     });

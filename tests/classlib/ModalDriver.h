@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClassLib.h"
+#include "Wait.h"
 
 #include <functional>
 
@@ -10,15 +11,9 @@
 // message loop there serves) and returns its result. Called on the window thread, runs fn.
 LRESULT OnUi(const std::function<LRESULT()>& fn);
 
-// Polls pred every 10 ms for up to 5 s; true as soon as it holds.
-bool WaitUntil(const std::function<bool()>& pred);
-
 // Runs dlg.DoModal() on this thread and drive() on a driver thread. A run that is still open
 // 5 s after drive() has returned fails the test and is ended by destroying the thread's dialogs.
 INT_PTR RunModal(CDialog& dlg, const std::function<void()>& drive);
-
-// Serves this thread's messages until pred holds or 5 s have passed; for tests without a run.
-bool PumpUntil(const std::function<bool()>& pred);
 
 // The window of a dialog object, read on the window thread; null until it exists.
 HWND DialogWindow(const CWnd& wnd);

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "ClassLibTestIds.h"
+#include "Win32Test.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ LRESULT CALLBACK RecorderProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam
 } // namespace
 
 void StartRecording() {
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = RecorderProc;
-        wc.cbWndExtra = DLGWINDOWEXTRA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = RECORDER_CLASS;
-        s_bRegistered = ::RegisterClassA(&wc) != 0;
-    }
+    TestWindowClass(RECORDER_CLASS, RecorderProc, DLGWINDOWEXTRA,
+                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     g_recorded.clear();
 }
 

@@ -2,9 +2,55 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Ticks with continuous input, as a user at work would, until nRemain seconds are left.
+void WorkDownTo(CWorkCountdown& countdown, int nRemain, bool bBlinkTimer = false) {
+    while (countdown.GetRemainSeconds() > nRemain) {
+        g_nActivityCredit = ACTIVITY_CREDIT;
+        ASSERT_FALSE(countdown.Tick(bBlinkTimer).bRestDue);
+    }
+    ASSERT_EQ(nRemain, countdown.GetRemainSeconds());
+}
+
+// "00:00:ss" for the last minute, spelled out here rather than taken from the code under test.
+std::string ClockText(int nSeconds) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "00:00:%02d", nSeconds);
+    return sz;
+}
+
+// One tick and what it must give.
+struct Step {
+    int nTick;        // the tick's number in its test, named when it fails
+    bool bBlinkTimer; // blink timer state passed in
+    int nRemainAfter;
+    int nCreditAfter; // -1: not looked at
+    std::string strText;
+    BlinkAction eBlink;
+    int nStartDigit;
+    bool bRestDue;
+};
+
+// Runs the steps in order; a failure names its tick.
+void RunSteps(CWorkCountdown& countdown, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        SCOPED_TRACE("tick " + std::to_string(s.nTick));
+        const TickResult r = countdown.Tick(s.bBlinkTimer);
+        EXPECT_EQ(s.bRestDue, r.bRestDue);
+        EXPECT_EQ(s.strText, r.strCountdown);
+        EXPECT_EQ(s.eBlink, r.eBlink);
+        EXPECT_EQ(s.nStartDigit, r.nStartDigit);
+        EXPECT_EQ(s.nRemainAfter, countdown.GetRemainSeconds());
+        if (s.nCreditAfter >= 0) {
+            EXPECT_EQ(s.nCreditAfter, g_nActivityCredit);
+        }
+    }
+}
 
 class WorkCountdownTest : public testing::Test {
 protected:
@@ -13,67 +59,25 @@ protected:
         m_countdown.Restart();
     }
 
-    // Counts ticks down to r with continuous input, as a user at work would.
-    void WorkDownTo(int r) {
-        while (m_countdown.GetRemainSeconds() > r) {
-            g_nActivityCredit = ACTIVITY_CREDIT;
-            const TickResult res = m_countdown.Tick(false);
-            ASSERT_FALSE(res.bRestDue);
-        }
-        ASSERT_EQ(r, m_countdown.GetRemainSeconds());
-    }
-
     CWorkCountdown m_countdown;
 };
 
-struct Step {
-    int nTick;
-    int nRemainAfter;
-    int nCreditAfter;
-    const char* pszText;
-    BlinkAction eBlink;
-    int nStartDigit;
-    bool bRestDue;
-};
-
 TEST_F(WorkCountdownTest, OneInputAt23SecondsRunsToRestTickByTick) {
-    WorkDownTo(23);
+    WorkDownTo(m_countdown, 23);
     g_nActivityCredit = ACTIVITY_CREDIT;
-    const Step steps[] = {
-        {1, 22, 2, "00:00:22", BLINK_NONE, -1, false},
-        {2, 21, 1, "00:00:21", BLINK_NONE, -1, false},
-        {3, 20, 0, "00:00:20", BLINK_NONE, -1, false},
-        {4, 19, 0, "00:00:19", BLINK_START, -1, false},
+    std::vector<Step> steps = {
+        {1, false, 22, 2, "00:00:22", BLINK_NONE, -1, false},
+        {2, false, 21, 1, "00:00:21", BLINK_NONE, -1, false},
+        {3, false, 20, 0, "00:00:20", BLINK_NONE, -1, false},
+        {4, false, 19, 0, "00:00:19", BLINK_START, -1, false},
     };
-    bool bBlinkRunning = false;
-    for (const Step& s : steps) {
-        SCOPED_TRACE("tick " + std::to_string(s.nTick));
-        const TickResult r = m_countdown.Tick(bBlinkRunning);
-        EXPECT_EQ(s.bRestDue, r.bRestDue);
-        EXPECT_EQ(s.pszText, r.strCountdown);
-        EXPECT_EQ(s.eBlink, r.eBlink);
-        EXPECT_EQ(s.nStartDigit, r.nStartDigit);
-        EXPECT_EQ(s.nRemainAfter, m_countdown.GetRemainSeconds());
-        EXPECT_EQ(s.nCreditAfter, g_nActivityCredit);
-        bBlinkRunning = bBlinkRunning || r.eBlink == BLINK_START;
-    }
+    // The blink timer runs from tick 4 on; the count runs down without input.
     for (int nTick = 5; nTick <= 22; ++nTick) {
-        SCOPED_TRACE("tick " + std::to_string(nTick));
-        const TickResult r = m_countdown.Tick(true);
-        const int nExpected = 23 - nTick;
-        char sz[16];
-        std::snprintf(sz, sizeof sz, "00:00:%02d", nExpected);
-        EXPECT_FALSE(r.bRestDue);
-        EXPECT_EQ(sz, r.strCountdown);
-        EXPECT_EQ(BLINK_NONE, r.eBlink);
-        EXPECT_EQ(-1, r.nStartDigit);
-        EXPECT_EQ(nExpected, m_countdown.GetRemainSeconds());
+        const int nRemain = 23 - nTick;
+        steps.push_back({nTick, true, nRemain, 0, ClockText(nRemain), BLINK_NONE, -1, false});
     }
-    const TickResult last = m_countdown.Tick(true);
-    EXPECT_TRUE(last.bRestDue);
-    EXPECT_TRUE(last.strCountdown.empty());
-    EXPECT_EQ(BLINK_NONE, last.eBlink);
-    EXPECT_EQ(-1, last.nStartDigit);
+    steps.push_back({23, true, 0, 0, "", BLINK_NONE, -1, true});
+    RunSteps(m_countdown, steps);
     EXPECT_TRUE(m_countdown.IsRestDue());
 }
 
@@ -111,7 +115,7 @@ TEST_F(WorkCountdownTest, OneInputCountsExactlyThreeTicks) {
 }
 
 TEST_F(WorkCountdownTest, WaitsAt21WithoutCreditAndSpendsOnlyOneUnitBelow) {
-    WorkDownTo(21);
+    WorkDownTo(m_countdown, 21);
     g_nActivityCredit = 0;
     TickResult r = m_countdown.Tick(false);
     EXPECT_EQ(21, m_countdown.GetRemainSeconds());
@@ -130,7 +134,7 @@ TEST_F(WorkCountdownTest, WaitsAt21WithoutCreditAndSpendsOnlyOneUnitBelow) {
 }
 
 TEST_F(WorkCountdownTest, CreditCarriesAcrossFinalPhaseAndRestart) {
-    WorkDownTo(21);
+    WorkDownTo(m_countdown, 21);
     g_nActivityCredit = ACTIVITY_CREDIT;
     m_countdown.Tick(false); // 20, credit 2
     for (int i = 0; i < 20; ++i)
@@ -171,15 +175,12 @@ TEST_P(BlinkDecisionTest, DecidesOnTheNewValue) {
     g_nActivityCredit = 0;
     CWorkCountdown countdown;
     countdown.Restart();
-    while (countdown.GetRemainSeconds() > c.nStart) {
-        g_nActivityCredit = ACTIVITY_CREDIT;
-        countdown.Tick(true);
-    }
+    WorkDownTo(countdown, c.nStart, true);
     g_nActivityCredit = ACTIVITY_CREDIT;
-    const TickResult r = countdown.Tick(c.bTimerRunning);
-    EXPECT_EQ(c.nAfter, countdown.GetRemainSeconds());
-    EXPECT_EQ(c.eBlink, r.eBlink);
-    EXPECT_EQ(c.nStartDigit, r.nStartDigit);
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "00:00:%02d", c.nAfter);
+    RunSteps(countdown,
+             {{1, c.bTimerRunning, c.nAfter, -1, szText, c.eBlink, c.nStartDigit, false}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, BlinkDecisionTest,

@@ -22,7 +22,7 @@ const DWORD SETTLE_MS = 300;
 bool ProbeKeyArrives(const CKeyProbe& probe) {
     const int nWindow = probe.WindowKeyDowns(), nHook = probe.HookEvents();
     PressKey(VK_PROBE);
-    return WaitUntil(
+    return PollUntil(
         [&] { return probe.WindowKeyDowns() == nWindow + 1 && probe.HookEvents() == nHook + 2; },
         3000);
 }
@@ -48,8 +48,6 @@ const CRoute kRoutes[] = {
          d.OnUiThread([hScreen] { ::DestroyWindow(hScreen); });
      }},
 };
-
-void PrintTo(const CRoute& route, std::ostream* os) { *os << route.pszName; }
 
 class RestScreenKeyboard : public testing::TestWithParam<CRoute> {
 protected:

@@ -4,6 +4,7 @@
 #include "PlatformFaults.h"
 #include "RestRun.h"
 #include "RestScreenSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(RestScreenTest, ControlsStandInOneRowAboveTheMiddle) {
             EXPECT_EQ(RectText(RectIn(hCtrl, d.Screen())), RectText(place.rc)) << place.pszClass;
             EXPECT_TRUE(::IsWindowVisible(hCtrl)) << place.pszClass;
         }
-        EXPECT_EQ(::GetDlgCtrlID(d.Control("Edit")), 1011);
+        EXPECT_EQ(::GetDlgCtrlID(d.Control("Edit")), IDC_REST_ELAPSED);
         EXPECT_EQ(::GetDlgCtrlID(d.Control("Button")), IDOK);
         EXPECT_EQ(WindowTextOf(d.Control("Button")),
                   "\xB5\xE3\xBB\xF7\xBC\xCC\xD0\xF8\xB9\xA4\xD7\xF7")
@@ -104,7 +105,7 @@ TEST_F(RestScreenTest, LabelAndDisplayShowWhiteTextOnBlack) {
             RECT rc{};
             ::GetClientRect(hCtrl, &rc);
             CPixelCount count;
-            WaitUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
+            PollUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
             EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
             EXPECT_GT(count.nBlack, count.nWhite) << pszClass << ": on black";
             EXPECT_EQ(count.nOther, 0) << pszClass << ": white and black only";
@@ -121,7 +122,7 @@ TEST_F(RestScreenTest, ContinueButtonShowsWhereItStands) {
         RECT rc{};
         ::GetClientRect(hButton, &rc);
         CPixelCount count;
-        const bool bSeen = WaitUntil(
+        const bool bSeen = PollUntil(
             [&] {
                 count = CountPixels(hButton, rc);
                 return count.nWhite + count.nOther > 0;
@@ -346,7 +347,7 @@ TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
             }
             ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
             HWND hBox = nullptr;
-            WaitUntil([&] { return d.HasEnded() || (hBox = d.FindMessageBox()) != nullptr; });
+            PollUntil([&] { return d.HasEnded() || (hBox = d.FindMessageBox()) != nullptr; });
             EXPECT_EQ(hBox, nullptr) << "closes silently, without a message box";
             if (hBox)
                 d.DismissMessageBox(hBox);
@@ -362,7 +363,7 @@ TEST(RestScreenRealTimer, ShowsTheFirstSecondAfterASecond) {
     ::SetCursorPos(799, 599);
     RunRest([](CRestDriver& d) {
         const DWORD dwStart = ::GetTickCount();
-        EXPECT_TRUE(WaitUntil([&] { return !d.Elapsed().empty(); }, 5000));
+        EXPECT_TRUE(PollUntil([&] { return !d.Elapsed().empty(); }, 5000));
         const DWORD dwWaited = ::GetTickCount() - dwStart;
         EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 1));
         EXPECT_GE(dwWaited, 500u) << "a tick is a second, not at once";

@@ -1,6 +1,7 @@
 #include "RestRun.h"
 
 #include "MaskDlg.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -94,18 +95,6 @@ void EndLeftoverRun(CRestDriver& driver) {
 
 } // namespace
 
-bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs) {
-    // GetTickCount, not GetTickCount64: a test may have replaced the latter with its own clock.
-    const DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        if (pred())
-            return true;
-        if (::GetTickCount() - dwStart >= dwMs)
-            return false;
-        ::Sleep(2);
-    }
-}
-
 RECT RectIn(HWND hWnd, HWND hReference) {
     RECT rc{};
     ::GetWindowRect(hWnd, &rc);
@@ -132,12 +121,12 @@ bool CRestDriver::OnUiThread(const std::function<void()>& fn, DWORD dwMs) {
         delete pRef;
         return false;
     }
-    return WaitUntil([&] { return call->bDone.load(); }, dwMs);
+    return PollUntil([&] { return call->bDone.load(); }, dwMs);
 }
 
 void CRestDriver::Tick(int n) {
     for (int i = 0; i < n; ++i)
-        ::PostMessageA(m_hScreen, WM_TIMER, 1, 0);
+        ::PostMessageA(m_hScreen, WM_TIMER, TIMER_REST_TICK, 0);
     // Each tick rewrites the display, a few milliseconds under Wine.
     EXPECT_TRUE(OnUiThread([] {}, 5000 + 20 * static_cast<DWORD>(n)));
 }
@@ -147,7 +136,9 @@ void CRestDriver::ClickContinue() {
     EXPECT_TRUE(Sync());
 }
 
-std::string CRestDriver::Elapsed() const { return WindowTextOf(::GetDlgItem(m_hScreen, 1011)); }
+std::string CRestDriver::Elapsed() const {
+    return WindowTextOf(::GetDlgItem(m_hScreen, IDC_REST_ELAPSED));
+}
 
 HWND CRestDriver::FindMessageBox() const {
     return m_hScreen ? FindDialog(m_dwUiThread, m_hScreen) : nullptr;
@@ -155,17 +146,17 @@ HWND CRestDriver::FindMessageBox() const {
 
 HWND CRestDriver::WaitForMessageBox(DWORD dwMs) const {
     HWND hBox = nullptr;
-    WaitUntil([&] { return (hBox = FindMessageBox()) != nullptr; }, dwMs);
+    PollUntil([&] { return (hBox = FindMessageBox()) != nullptr; }, dwMs);
     return hBox;
 }
 
 bool CRestDriver::DismissMessageBox(HWND hBox) const {
     ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-    return WaitUntil([&] { return !::IsWindow(hBox); });
+    return PollUntil([&] { return !::IsWindow(hBox); });
 }
 
 bool CRestDriver::WaitForEnd(DWORD dwMs) const {
-    return WaitUntil([&] { return m_bEnded.load(); }, dwMs);
+    return PollUntil([&] { return m_bEnded.load(); }, dwMs);
 }
 
 INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
@@ -176,7 +167,7 @@ INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
     HANDLE hScriptDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
     std::thread thread([&] {
-        const bool bFound = WaitUntil(
+        const bool bFound = PollUntil(
             [&] {
                 driver.m_hScreen = FindDialog(driver.m_dwUiThread, nullptr);
                 return driver.m_hScreen || driver.m_bEnded;
@@ -197,14 +188,7 @@ INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
     }
     driver.m_bEnded = true;
 
-    while (::MsgWaitForMultipleObjects(1, &hScriptDone, FALSE, INFINITE, QS_ALLINPUT) !=
-           WAIT_OBJECT_0) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    PumpUntilSignaled(hScriptDone);
     thread.join();
     ::CloseHandle(hScriptDone);
     ::UnhookWindowsHookEx(hCallHook);

@@ -9,6 +9,7 @@
 // serves as a round trip behind everything posted before it.
 #pragma once
 
+#include "Wait.h"
 #include "Win32Test.h"
 
 #include <windows.h>
@@ -60,9 +61,6 @@ private:
 // what DoModal returned. If the script leaves the rest screen up (a failed assertion), the
 // run is ended through a cancel, or failing that by destroying the window.
 INT_PTR RunRest(const std::function<void(CRestDriver&)>& script);
-
-// Waits until pred holds, polling; false when dwMs passed first.
-bool WaitUntil(const std::function<bool()>& pred, DWORD dwMs = 5000);
 
 // A window's rectangle in the client coordinates of another.
 RECT RectIn(HWND hWnd, HWND hReference);

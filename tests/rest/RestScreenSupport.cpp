@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 bool WaitForControlsInPlace(const CRestDriver& driver) {
-    return WaitUntil([&] {
+    return PollUntil([&] {
         for (const CControlPlace& place : kControlPlaces) {
             HWND hCtrl = driver.Control(place.pszClass);
             const RECT rc = RectIn(hCtrl, driver.Screen());

@@ -28,6 +28,13 @@ inline void PressAltKey(WORD wVk) {
     ::SendInput(4, inputs, sizeof(INPUT));
 }
 
+// Registers a window class of this test program under pszName, once: a later call, from any
+// test, finds it registered and returns the name as well. The class has the arrow cursor, no
+// background unless hbrBackground, and nWndExtra extra bytes per window (DLGWINDOWEXTRA for a
+// dialog class). Null when it can be neither registered nor found.
+const char* TestWindowClass(const char* pszName, WNDPROC pfnProc, int nWndExtra = 0,
+                            HBRUSH hbrBackground = nullptr);
+
 inline std::string ClassNameOf(HWND hWnd) {
     char sz[256] = "";
     ::GetClassNameA(hWnd, sz, sizeof sz);

@@ -1,12 +1,12 @@
-// The rest count: seconds of rest received so far and whether the rest may end.
+// The rest count: seconds of rest received so far and whether the rest may end. The twin of
+// the work countdown; its text (FormatElapsed) stands beside the countdown's in CountdownText.h.
 #pragma once
+
+#include "CountdownText.h"
 
 #include <string>
 
 constexpr int MIN_REST_SECONDS = 60;
-
-// "hh时mm分ss秒" in code page 936; hours are not folded into days.
-std::string FormatElapsed(int nSeconds);
 
 class CRestSession {
 public:

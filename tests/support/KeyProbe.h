@@ -1,7 +1,8 @@
-// Where keys can go, seen from a thread of the test's own: a small focused window that counts
-// the key-down messages it receives, and a low-level keyboard hook that counts every keyboard
-// event it is called for. Both exist before any rest screen, so that the rest screen's hook is
-// installed after (and is called before) the probe's.
+// Where keys can go, seen from a thread of the test's own: a small window that counts the
+// key-down messages reaching it while it has the focus, and a low-level keyboard hook that
+// counts every keyboard event it is called for. Made before a window that installs a keyboard
+// hook of its own (the rest screen), the probe's hook is called after that one: a key swallowed
+// there reaches neither the probe's window nor its hook.
 #pragma once
 
 #include <windows.h>
@@ -18,11 +19,15 @@ public:
 
     bool IsReady() const { return m_hWnd && m_hHook; }
     HWND Window() const { return m_hWnd; }
-    // Makes the probe window the foreground window with the keyboard focus (from its thread).
+    // Makes the probe the foreground window with the keyboard focus (done on its thread).
     bool TakeFocus() const;
 
     int WindowKeyDowns() const { return m_nWindowKeyDowns.load(); }
     int HookEvents() const { return m_nHookEvents.load(); }
+    // Presses nVirtualKey and tells whether its key-down reached the probe's window. SendInput
+    // returns once the low-level hooks have decided, so the key is queued by then or never will
+    // be; the wait only lets the probe's thread take it.
+    bool KeyArrives(WORD nVirtualKey, DWORD nWaitMs = 1000) const;
 
 private:
     void Run(HANDLE hReady);
@@ -35,4 +40,5 @@ private:
     std::thread m_thread;
     std::atomic<int> m_nWindowKeyDowns{0};
     std::atomic<int> m_nHookEvents{0};
+    std::atomic<WPARAM> m_nLastKey{0};
 };

@@ -1,5 +1,6 @@
 #include "KeyProbe.h"
 
+#include "Wait.h"
 #include "Win32Test.h"
 
 namespace {
@@ -26,13 +27,10 @@ CKeyProbe::~CKeyProbe() {
 
 void CKeyProbe::Run(HANDLE hReady) {
     m_dwThread = ::GetCurrentThreadId();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "SomnavelKeyProbe";
-    ::RegisterClassA(&wc);
-    m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "key probe", WS_POPUP | WS_VISIBLE, 0, 0, 40,
-                               40, nullptr, nullptr, wc.hInstance, nullptr);
+    const char* pszClass = TestWindowClass("SomnavelTestKeyProbe", WndProc);
+    // Away from the parked pointer (bottom right) and from the windows under test.
+    m_hWnd = ::CreateWindowExA(0, pszClass, "key probe", WS_POPUP | WS_VISIBLE, 560, 420, 120, 60,
+                               nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     m_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleA(nullptr), 0);
     MSG msg;
     // The queue exists before the creator is told to go on, so WM_QUIT cannot get lost.
@@ -47,15 +45,26 @@ void CKeyProbe::Run(HANDLE hReady) {
 }
 
 bool CKeyProbe::TakeFocus() const {
-    return ::SendMessageA(m_hWnd, WM_PROBE_FOCUS, 0, 0) != 0 && ::GetForegroundWindow() == m_hWnd;
+    if (!::SendMessageA(m_hWnd, WM_PROBE_FOCUS, 0, 0))
+        return false;
+    return PollUntil([this] { return ::GetForegroundWindow() == m_hWnd; }, 2000);
+}
+
+bool CKeyProbe::KeyArrives(WORD nVirtualKey, DWORD nWaitMs) const {
+    const int nBefore = WindowKeyDowns();
+    PressKey(nVirtualKey);
+    return PollUntil([&] { return WindowKeyDowns() > nBefore && m_nLastKey.load() == nVirtualKey; },
+                     nWaitMs);
 }
 
 LRESULT CALLBACK CKeyProbe::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (g_pProbe)
+        if (g_pProbe) {
+            g_pProbe->m_nLastKey = wParam;
             ++g_pProbe->m_nWindowKeyDowns;
+        }
         return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:

@@ -1,0 +1,13 @@
+// The main window's timers and its tray icon's id and callback message: the program's own
+// numbers, which its tests post too, as the system and the shell would.
+#pragma once
+
+#include <windows.h>
+
+constexpr UINT_PTR TIMER_TICK = 1;
+constexpr UINT TIMER_TICK_MS = 1000;
+constexpr UINT_PTR TIMER_BLINK = 2;
+constexpr UINT TIMER_BLINK_MS = 100;
+
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+constexpr UINT TRAY_ICON_ID = 1;
