@@ -7,8 +7,6 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-const char kObjectProp[] = "Somnavel.CWnd";
-
 // The message being handled, for Default(). One UI thread runs all windows of the layer.
 struct CurrentMessage {
     UINT nMsg;
@@ -18,6 +16,13 @@ struct CurrentMessage {
 CurrentMessage g_current = {};
 
 CWnd* g_pWndInit = nullptr; // object waiting for the window being created
+// Installed only until that window is created: while a hook is installed, the system asks
+// the window server about it for every window created and every focus or size change.
+HHOOK g_hCreationHook = nullptr;
+
+// The objects attached to windows, newest first. Every message looks its object up here: a
+// window property would cost a round trip to the window server for each message.
+CWnd* g_pAttached = nullptr;
 
 } // namespace
 
@@ -29,23 +34,28 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK AfxCbtProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HCBT_CREATEWND && g_pWndInit) {
-        CWnd* pWnd = g_pWndInit;
-        g_pWndInit = nullptr; // the controls created after the window stay as they are
-        pWnd->AttachSubclass(reinterpret_cast<HWND>(wParam));
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    if (nCode != HCBT_CREATEWND || !g_pWndInit)
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    CWnd* pWnd = g_pWndInit;
+    g_pWndInit = nullptr; // the controls created after the window stay as they are
+    pWnd->AttachSubclass(reinterpret_cast<HWND>(wParam));
+    const LRESULT lResult = ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    const HHOOK hHook = g_hCreationHook;
+    g_hCreationHook = nullptr;
+    ::UnhookWindowsHookEx(hHook);
+    return lResult;
 }
 
 CWnd::CreationScope::CreationScope(CWnd* pWnd) {
     g_pWndInit = pWnd;
-    m_hHook = ::SetWindowsHookExA(WH_CBT, AfxCbtProc, nullptr, ::GetCurrentThreadId());
+    g_hCreationHook = ::SetWindowsHookExA(WH_CBT, AfxCbtProc, nullptr, ::GetCurrentThreadId());
 }
 
 CWnd::CreationScope::~CreationScope() {
     g_pWndInit = nullptr;
-    if (m_hHook)
-        ::UnhookWindowsHookEx(m_hHook);
+    if (g_hCreationHook)
+        ::UnhookWindowsHookEx(g_hCreationHook);
+    g_hCreationHook = nullptr;
 }
 
 // A window must not outlive its object: its procedure would go on calling into freed memory.
@@ -60,16 +70,33 @@ CWnd::~CWnd() {
         ::DestroyWindow(m_hWnd); // WM_NCDESTROY detaches
     else if (m_pfnSuper)
         UnsubclassWindow();
+    Unlink(); // a window of another thread may have outlived its DestroyWindow
     m_hWnd = nullptr;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    return hWnd ? static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp)) : nullptr;
+    if (!hWnd)
+        return nullptr;
+    for (CWnd* pWnd = g_pAttached; pWnd; pWnd = pWnd->m_pNextAttached)
+        if (pWnd->m_hWnd == hWnd)
+            return pWnd;
+    return nullptr;
+}
+
+void CWnd::Unlink() {
+    for (CWnd** ppWnd = &g_pAttached; *ppWnd; ppWnd = &(*ppWnd)->m_pNextAttached) {
+        if (*ppWnd == this) {
+            *ppWnd = m_pNextAttached;
+            break;
+        }
+    }
+    m_pNextAttached = nullptr;
 }
 
 void CWnd::AttachSubclass(HWND hWnd) {
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProp, this);
+    m_pNextAttached = g_pAttached;
+    g_pAttached = this;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
 }
@@ -77,8 +104,7 @@ void CWnd::AttachSubclass(HWND hWnd) {
 void CWnd::DetachSubclass() {
     if (m_pfnSuper && ::IsWindow(m_hWnd))
         ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    if (m_hWnd)
-        ::RemovePropA(m_hWnd, kObjectProp);
+    Unlink();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }

@@ -88,9 +88,6 @@ protected:
         ~CreationScope();
         CreationScope(const CreationScope&) = delete;
         CreationScope& operator=(const CreationScope&) = delete;
-
-    private:
-        HHOOK m_hHook;
     };
 
     bool m_bCreatedHere = false; // this object's window is destroyed with the object
@@ -99,8 +96,10 @@ private:
     LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void AttachSubclass(HWND hWnd);
     void DetachSubclass();
+    void Unlink();
 
     WNDPROC m_pfnSuper = nullptr;
+    CWnd* m_pNextAttached = nullptr; // in the list of attached objects
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK AfxCbtProc(int, WPARAM, LPARAM);
