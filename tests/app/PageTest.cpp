@@ -23,9 +23,9 @@ void PrintTo(const PageKeyCase& key, std::ostream* pOut) { *pOut << key.pszName;
 
 class PageKeyTest : public AppTest, public testing::WithParamInterface<PageKeyCase> {};
 
-// Inside a page, Enter and Esc go to the page, whose own OK or Cancel ends it: the page hides,
-// the program goes on, and the page comes back when its tab is selected again.
-TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
+// Inside a page, Enter and Esc go to the page, which ignores them: the page stays, the program
+// goes on, and the page still comes back when its tab is selected again.
+TEST_P(PageKeyTest, IsIgnoredByThePageAndNeverEndsTheProgram) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
     ASSERT_TRUE(Start());
@@ -36,7 +36,7 @@ TEST_P(PageKeyTest, ReachesThePageAndNeverEndsTheProgram) {
 
     PressKey(GetParam().nKey);
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_FALSE(::IsWindowVisible(m_app.Page(ePage)));
+    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_TRUE(m_app.IsRunning());
     RegistryValue value;
