@@ -24,14 +24,36 @@ HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
 } // namespace
 
 bool CAppProcess::Start(const std::string& strArguments) {
-    m_strCommandLine = "\"" + AppExePath() + "\"";
+    std::string strCommandLine = "\"" + AppExePath() + "\"";
     if (!strArguments.empty())
-        m_strCommandLine += " " + strArguments;
-    std::string strMutable = m_strCommandLine;
-    STARTUPINFOA si{};
+        strCommandLine += " " + strArguments;
+    std::wstring strWide(strCommandLine.size(), L'\0');
+    strWide.resize(static_cast<size_t>(::MultiByteToWideChar(
+        CP_ACP, 0, strCommandLine.data(), static_cast<int>(strCommandLine.size()), &strWide[0],
+        static_cast<int>(strWide.size()))));
+    return StartCommand(strWide, L"");
+}
+
+bool CAppProcess::StartCommand(const std::wstring& strCommandLine,
+                               const std::wstring& strDirectory) {
+    char szNarrow[2048] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, strCommandLine.c_str(), -1, szNarrow, sizeof szNarrow - 1,
+                          nullptr, nullptr);
+    m_strCommandLine = szNarrow;
+    std::wstring strMutable = strCommandLine;
+    STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!::CreateProcessA(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &si, &m_pi))
+    // A bare program name is looked for in the caller's current directory, not the new one's:
+    // the test moves there for the call.
+    wchar_t szOwnDirectory[MAX_PATH] = L"";
+    ::GetCurrentDirectoryW(MAX_PATH, szOwnDirectory);
+    if (!strDirectory.empty())
+        ::SetCurrentDirectoryW(strDirectory.c_str());
+    const BOOL bCreated =
+        ::CreateProcessW(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                         strDirectory.empty() ? nullptr : strDirectory.c_str(), &si, &m_pi);
+    ::SetCurrentDirectoryW(szOwnDirectory);
+    if (!bCreated)
         return false;
     PumpUntil([this] { return FindWindows() || !IsRunning(); }, 20000);
     return m_hMain && ::IsWindowVisible(m_hMain);

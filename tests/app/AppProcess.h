@@ -22,13 +22,16 @@ public:
     // Runs "<path of Somnavel.exe>" followed by strArguments and waits until the main window
     // shows. False if it does not.
     bool Start(const std::string& strArguments = "");
+    // Runs a command line as given (UTF-16, so that any path can be named) in a current
+    // directory (empty: the test's own) and waits until the main window shows.
+    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory);
     bool IsRunning() const;
     bool WaitForExit(DWORD nTimeoutMs = 10000);
     // Ends a program that still runs: through its own exit path, TerminateProcess as a last
     // resort (which would leave its tray icon behind in the shared Wine session).
     void End();
 
-    // The command line exactly as given to CreateProcessA.
+    // The command line exactly as given to CreateProcess (in the ANSI code page).
     const std::string& CommandLine() const { return m_strCommandLine; }
     DWORD ProcessId() const { return m_pi.dwProcessId; }
     HWND MainWindow() const { return m_hMain; }

@@ -1,8 +1,13 @@
 // The autostart box on the basic page and the Run value behind it.
 #include "CaseName.h"
 #include "AppTest.h"
+#include "Input.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
+#include "resource.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -12,7 +17,8 @@ struct RunValueCase {
     bool bValue; // the value exists
     DWORD nType;
     std::string strData;
-    bool bChecked; // expected state of the box
+    bool bChecked;      // expected state of the box
+    bool bWide = false; // written through the UTF-16 call (the bytes are UTF-16 then)
 };
 
 int AutostartState(const CAppProcess& app) {
@@ -33,6 +39,8 @@ TEST_P(AutostartAtStartTest, BoxReflectsTheRunValue) {
         DeleteRunKey();
     else if (!run.bValue)
         DeleteAutostartValue();
+    else if (run.bWide)
+        SetAutostartValueW(run.nType, run.strData);
     else
         SetAutostartValue(run.nType, run.strData);
 
@@ -40,7 +48,7 @@ TEST_P(AutostartAtStartTest, BoxReflectsTheRunValue) {
     EXPECT_EQ(run.bChecked ? BST_CHECKED : BST_UNCHECKED, AutostartState(m_app));
     EXPECT_TRUE(RunKeyExists()) << "starting makes sure the Run key exists";
     RegistryValue value;
-    ASSERT_EQ(run.bValue, ReadAutostartValue(value));
+    ASSERT_EQ(run.bValue, run.bWide ? ReadAutostartValueW(value) : ReadAutostartValue(value));
     if (run.bValue) {
         EXPECT_EQ(run.nType, value.nType);
         EXPECT_EQ(HexBytes(run.strData), HexBytes(value.strData));
@@ -53,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunValueCase{"NoValue", true, false, REG_NONE, "", false},
         RunValueCase{"NoRunKey", false, false, REG_NONE, "", false},
         RunValueCase{"EmptyString", true, true, REG_SZ, "", false},
+        // An empty text however it was written: no bytes, the one terminating byte of the
+        // ANSI call, the two of the UTF-16 call.
+        RunValueCase{"EmptyStringOneByte", true, true, REG_SZ, std::string(1, '\0'), false},
+        RunValueCase{"EmptyStringWide", true, true, REG_SZ, std::string(2, '\0'), false, true},
         RunValueCase{"EmptyBinary", true, true, REG_BINARY, "", false},
         RunValueCase{"OtherProgramPath", true, true, REG_SZ,
                      std::string("\"C:\\Program Files\\Other\\other.exe\" -x", 38) + '\0', true},
@@ -63,48 +75,156 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     CaseName());
 
-class AutostartTest : public AppTest {};
+namespace {
 
-// A click on the box stores the command line of this very run, arguments included, exactly as
-// the program was started; the next click deletes it.
-TEST_F(AutostartTest, ClickStoresTheRunningCommandLineAndTheNextDeletesIt) {
-    CRunKeyGuard guard;
-    DeleteAutostartValue();
-    ASSERT_TRUE(Start(m_app, "--from-run 42"));
-    const HWND hBox = m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART);
-    ASSERT_EQ(BST_UNCHECKED, AutostartState(m_app));
-
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
-    EXPECT_EQ(BST_CHECKED, AutostartState(m_app));
-    RegistryValue value;
-    ASSERT_TRUE(ReadAutostartValue(value));
-    EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
-    EXPECT_EQ(m_app.CommandLine() + '\0', value.strData);
-
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
-    EXPECT_EQ(BST_UNCHECKED, AutostartState(m_app));
-    EXPECT_FALSE(ReadAutostartValue(value));
-
-    // Clearing when there is nothing to delete changes nothing and shows nothing.
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
-    DeleteAutostartValue();
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
-    EXPECT_EQ(BST_UNCHECKED, AutostartState(m_app));
-    EXPECT_FALSE(ReadAutostartValue(value));
-    EXPECT_EQ(1u, FindTopLevelWindows(m_app.ProcessId(), "#32770").size()) << "a message appeared";
+// The UTF-16 form of an ANSI text (the build path of Somnavel.exe).
+std::wstring Wide(const std::string& strText) {
+    std::wstring strWide(strText.size(), L'\0');
+    strWide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, strText.data(), static_cast<int>(strText.size()),
+                              &strWide[0], static_cast<int>(strWide.size()))));
+    return strWide;
 }
 
-// Checking the box again rewrites the value with this run's command line, whatever was there.
-TEST_F(AutostartTest, ClickRewritesAnExistingValue) {
+std::string Bytes(const std::wstring& strText) {
+    return std::string(reinterpret_cast<const char*>(strText.c_str()),
+                       (strText.size() + 1) * sizeof(wchar_t));
+}
+
+// A copy of Somnavel.exe in a folder of its own under the temporary folder, removed again.
+class CExeCopy {
+public:
+    explicit CExeCopy(const wchar_t* pszFolder) {
+        wchar_t szTemp[MAX_PATH] = L"";
+        ::GetTempPathW(MAX_PATH, szTemp);
+        m_strFolder = std::wstring(szTemp) + pszFolder;
+        ::CreateDirectoryW(m_strFolder.c_str(), nullptr);
+        m_bCopied = ::CopyFileW(Wide(AppExePath()).c_str(), Path().c_str(), FALSE) != FALSE;
+    }
+    ~CExeCopy() {
+        ::DeleteFileW(Path().c_str());
+        ::RemoveDirectoryW(m_strFolder.c_str());
+    }
+    CExeCopy(const CExeCopy&) = delete;
+    CExeCopy& operator=(const CExeCopy&) = delete;
+
+    bool IsCopied() const { return m_bCopied; }
+    std::wstring Path() const { return m_strFolder + L"\\Somnavel.exe"; }
+
+private:
+    std::wstring m_strFolder;
+    bool m_bCopied = false;
+};
+
+struct ClickCase {
+    const char* pszName;
+    const wchar_t* pszCopyFolder; // null: the built exe itself
+    bool bRelative;               // started by its bare name from its own folder
+    const wchar_t* pszArguments;
+};
+
+} // namespace
+
+class AutostartClickTest : public AppTest {
+protected:
+    // Starts app with a command line and current directory of the test's choice and waits for
+    // its tray icon, as Start() does.
+    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory) {
+        if (!m_app.StartCommand(strCommandLine, strDirectory)) {
+            ADD_FAILURE() << "Somnavel.exe did not show its main window: " << m_app.CommandLine();
+            return false;
+        }
+        const HWND hMain = m_app.MainWindow();
+        return PumpUntil([this, hMain] { return !RecordsOf(hMain).empty(); });
+    }
+
+    // A real click with the mouse in the middle of the box; returns its state once the click
+    // and whatever the program did about it have been handled.
+    int ClickBox() {
+        const HWND hBox = m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART);
+        const int nBefore = AutostartState(m_app);
+        RECT rc{};
+        ::GetWindowRect(hBox, &rc);
+        ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        // The system toggles the box before the program hears of the click.
+        EXPECT_TRUE(PumpUntil([&] { return AutostartState(m_app) != nBefore; }))
+            << "the click did not reach the box";
+        EXPECT_TRUE(m_app.Flush());
+        ParkPointer();
+        return AutostartState(m_app);
+    }
+};
+
+class AutostartPathTest : public AutostartClickTest,
+                          public testing::WithParamInterface<ClickCase> {};
+
+// However the program was started, checking the box stores its full path in quotes, as text,
+// and nothing else; unchecking deletes it.
+TEST_P(AutostartPathTest, ClickStoresTheQuotedFullPathAndTheNextDeletesIt) {
+    CRunKeyGuard guard;
+    DeleteAutostartValue();
+    const ClickCase& click = GetParam();
+    std::unique_ptr<CExeCopy> pCopy;
+    std::wstring strExe = Wide(AppExePath());
+    if (click.pszCopyFolder) {
+        pCopy = std::make_unique<CExeCopy>(click.pszCopyFolder);
+        ASSERT_TRUE(pCopy->IsCopied());
+        strExe = pCopy->Path();
+    }
+    const std::wstring strFolder = strExe.substr(0, strExe.rfind(L'\\'));
+    std::wstring strCommandLine = click.bRelative ? L"Somnavel.exe" : L"\"" + strExe + L"\"";
+    if (click.pszArguments)
+        strCommandLine += std::wstring(L" ") + click.pszArguments;
+    ASSERT_TRUE(StartCommand(strCommandLine, click.bRelative ? strFolder : L""));
+    ASSERT_TRUE(m_app.BringToFront());
+    ASSERT_EQ(BST_UNCHECKED, AutostartState(m_app));
+
+    EXPECT_EQ(BST_CHECKED, ClickBox());
+    RegistryValue value;
+    ASSERT_TRUE(ReadAutostartValueW(value));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
+    EXPECT_EQ(HexBytes(Bytes(L"\"" + strExe + L"\"")), HexBytes(value.strData));
+
+    EXPECT_EQ(BST_UNCHECKED, ClickBox());
+    EXPECT_FALSE(ReadAutostartValueW(value));
+    m_app.End(); // before its copy goes
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AutostartPathTest,
+    testing::Values(ClickCase{"ByBareNameFromItsFolder", nullptr, true, nullptr},
+                    ClickCase{"WithArguments", nullptr, false, L"--from-run 42"},
+                    ClickCase{"FromAFolderWithSpaces", L"Somnavel test folder", false, nullptr},
+                    ClickCase{"FromAFolderOutsideTheCodePage", L"Somnavel\uD55C\uAE00", false,
+                              nullptr}),
+    CaseName());
+
+// Checking the box again rewrites the value with this program's path, whatever was there.
+TEST_F(AutostartClickTest, ClickRewritesAnExistingValue) {
     CRunKeyGuard guard;
     SetAutostartValue(REG_DWORD, std::string("\x07\x00\x00\x00", 4));
     ASSERT_TRUE(Start(m_app, "again"));
+    ASSERT_TRUE(m_app.BringToFront());
     ASSERT_EQ(BST_CHECKED, AutostartState(m_app));
-    const HWND hBox = m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART);
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
-    ::SendMessageA(hBox, BM_CLICK, 0, 0);
+    EXPECT_EQ(BST_UNCHECKED, ClickBox());
+    EXPECT_EQ(BST_CHECKED, ClickBox());
     RegistryValue value;
-    ASSERT_TRUE(ReadAutostartValue(value));
+    ASSERT_TRUE(ReadAutostartValueW(value));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
-    EXPECT_EQ(m_app.CommandLine() + '\0', value.strData);
+    EXPECT_EQ(HexBytes(Bytes(L"\"" + Wide(AppExePath()) + L"\"")), HexBytes(value.strData));
+}
+
+// Unchecking when the value is already gone is what was asked for: the box stays unchecked and
+// nothing is shown.
+TEST_F(AutostartClickTest, ClickOffWhenTheValueIsAlreadyGoneStaysOff) {
+    CRunKeyGuard guard;
+    DeleteAutostartValue();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_app.BringToFront());
+    EXPECT_EQ(BST_CHECKED, ClickBox());
+    DeleteAutostartValue();
+    EXPECT_EQ(BST_UNCHECKED, ClickBox());
+    RegistryValue value;
+    EXPECT_FALSE(ReadAutostartValue(value));
+    EXPECT_EQ(1u, FindTopLevelWindows(m_app.ProcessId(), "#32770").size()) << "a message appeared";
 }

@@ -34,11 +34,17 @@ void SendMouseNudge() {
 
 void ClickAt(POINT pt) {
     ::SetCursorPos(pt.x, pt.y);
+    // Each button event carries the point as well: a pointer motion still on its way from the
+    // display (an earlier move) could otherwise move the pointer away between them.
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = static_cast<LONG>((pt.x * 65536 + cx - 1) / cx);
+    input.mi.dy = static_cast<LONG>((pt.y * 65536 + cy - 1) / cy);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
     SendOne(input);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
     SendOne(input);
 }
 

@@ -44,6 +44,13 @@ void SetAutostartValue(DWORD nType, const std::string& strData) {
     WriteValue(key.Get(), RegistryValue{AUTOSTART_VALUE, nType, strData});
 }
 
+void SetAutostartValueW(DWORD nType, const std::string& strData) {
+    CKey key(true);
+    ::RegSetValueExW(key.Get(), L"HKSomnavel", 0, nType,
+                     reinterpret_cast<const BYTE*>(strData.data()),
+                     static_cast<DWORD>(strData.size()));
+}
+
 void DeleteAutostartValue() {
     CKey key(false);
     if (key.Get())
@@ -58,6 +65,21 @@ bool ReadAutostartValue(RegistryValue& value) {
     DWORD nSize = sizeof data;
     DWORD nType = REG_NONE;
     if (::RegQueryValueExA(key.Get(), AUTOSTART_VALUE, nullptr, &nType, data, &nSize) !=
+        ERROR_SUCCESS)
+        return false;
+    value = RegistryValue{AUTOSTART_VALUE, nType,
+                          std::string(reinterpret_cast<const char*>(data), nSize)};
+    return true;
+}
+
+bool ReadAutostartValueW(RegistryValue& value) {
+    CKey key(false);
+    if (!key.Get())
+        return false;
+    BYTE data[4096];
+    DWORD nSize = sizeof data;
+    DWORD nType = REG_NONE;
+    if (::RegQueryValueExW(key.Get(), L"HKSomnavel", nullptr, &nType, data, &nSize) !=
         ERROR_SUCCESS)
         return false;
     value = RegistryValue{AUTOSTART_VALUE, nType,

@@ -1,0 +1,211 @@
+// The autostart box when the registry refuses: the page runs in this process, and the registry
+// calls it makes through this program's import table can be made to fail. Whatever happens,
+// after a click the box tells what the registry holds.
+#include "CaseName.h"
+#include "Dialog0.h"
+#include "ImportPatch.h"
+#include "RunKey.h"
+#include "Win32Test.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class Fault { None, CreateKey, SetValue, DeleteValue };
+
+// What the replacements do and saw; set up before a click, read after it.
+struct CRegistryLog {
+    Fault eFault = Fault::None;
+    int nCreateKeyCalls = 0;
+    int nSetValueCalls = 0;
+    int nDeleteValueCalls = 0;
+    LONG lLastDeleteResult = -1;
+};
+CRegistryLog g_log;
+
+using RegCreateKeyExAFn = decltype(&::RegCreateKeyExA);
+using RegSetValueExWFn = decltype(&::RegSetValueExW);
+using RegDeleteValueAFn = decltype(&::RegDeleteValueA);
+RegCreateKeyExAFn g_pfnCreateKey = nullptr;
+RegSetValueExWFn g_pfnSetValue = nullptr;
+RegDeleteValueAFn g_pfnDeleteValue = nullptr;
+
+LONG WINAPI CreateKey(HKEY hKey, LPCSTR pszSubKey, DWORD dwReserved, LPSTR pszClass,
+                      DWORD dwOptions, REGSAM samDesired, LPSECURITY_ATTRIBUTES pSecurity,
+                      PHKEY phResult, LPDWORD pdwDisposition) {
+    ++g_log.nCreateKeyCalls;
+    if (g_log.eFault == Fault::CreateKey)
+        return ERROR_ACCESS_DENIED;
+    return g_pfnCreateKey(hKey, pszSubKey, dwReserved, pszClass, dwOptions, samDesired, pSecurity,
+                          phResult, pdwDisposition);
+}
+
+LONG WINAPI SetValue(HKEY hKey, LPCWSTR pszName, DWORD dwReserved, DWORD dwType, const BYTE* pData,
+                     DWORD cbData) {
+    ++g_log.nSetValueCalls;
+    if (g_log.eFault == Fault::SetValue)
+        return ERROR_ACCESS_DENIED;
+    return g_pfnSetValue(hKey, pszName, dwReserved, dwType, pData, cbData);
+}
+
+LONG WINAPI DeleteValue(HKEY hKey, LPCSTR pszName) {
+    ++g_log.nDeleteValueCalls;
+    g_log.lLastDeleteResult =
+        g_log.eFault == Fault::DeleteValue ? ERROR_ACCESS_DENIED : g_pfnDeleteValue(hKey, pszName);
+    return g_log.lLastDeleteResult;
+}
+
+// The three registry calls of a click, recorded and failing as g_log says, for the life of
+// the object.
+class CRegistryFaults {
+public:
+    explicit CRegistryFaults(Fault eFault)
+        : m_createKey("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<const void*>(&CreateKey)),
+          m_setValue("advapi32.dll", "RegSetValueExW", reinterpret_cast<const void*>(&SetValue)),
+          m_deleteValue("advapi32.dll", "RegDeleteValueA",
+                        reinterpret_cast<const void*>(&DeleteValue)) {
+        g_log = CRegistryLog{};
+        g_log.eFault = eFault;
+        g_pfnCreateKey = m_createKey.Original<RegCreateKeyExAFn>();
+        g_pfnSetValue = m_setValue.Original<RegSetValueExWFn>();
+        g_pfnDeleteValue = m_deleteValue.Original<RegDeleteValueAFn>();
+    }
+    bool IsActive() const {
+        return m_createKey.IsActive() && m_setValue.IsActive() && m_deleteValue.IsActive();
+    }
+
+private:
+    CImportPatch m_createKey;
+    CImportPatch m_setValue;
+    CImportPatch m_deleteValue;
+};
+
+const char HOST_CLASS[] = "SomnavelTestPageHost";
+
+// A top-level window of the test with the real basic page in it, as the main window holds it.
+class CPageHost {
+public:
+    CPageHost() {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = HOST_CLASS;
+        ::RegisterClassExA(&wc);
+        m_host.m_hWnd = ::CreateWindowExA(0, HOST_CLASS, "page host", WS_POPUP | WS_VISIBLE, 100,
+                                          100, 480, 300, nullptr, nullptr, wc.hInstance, nullptr);
+        m_page.Create(IDD_PAGE_BASIC, &m_host);
+        const RECT rc = {15, 35, 465, 255};
+        m_page.MoveWindow(&rc, FALSE);
+        m_page.ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(m_host.m_hWnd);
+        Pump();
+    }
+    ~CPageHost() {
+        m_page.DestroyWindow();
+        ::DestroyWindow(m_host.m_hWnd);
+        m_host.m_hWnd = nullptr;
+    }
+    CPageHost(const CPageHost&) = delete;
+    CPageHost& operator=(const CPageHost&) = delete;
+
+    HWND Box() const { return ::GetDlgItem(m_page.m_hWnd, IDC_AUTOSTART); }
+    int State() const { return static_cast<int>(::SendMessageA(Box(), BM_GETCHECK, 0, 0)); }
+
+    // A real mouse click in the middle of the box. Every click first opens the Run key, and the
+    // page does all its work inside the dispatch of one mouse message: so once a dispatch has
+    // seen the key opened, the click has been handled. False if that never happened.
+    bool ClickBox() {
+        RECT rc{};
+        ::GetWindowRect(Box(), &rc);
+        ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+        const DWORD dwStart = ::GetTickCount();
+        while (g_log.nCreateKeyCalls == 0) {
+            if (::GetTickCount() - dwStart > 5000)
+                return false;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            Pump();
+        }
+        Pump();
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        return true;
+    }
+
+private:
+    static void Pump() {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+
+    CWnd m_host;
+    Dialog0 m_page;
+};
+
+struct FaultCase {
+    const char* pszName;
+    bool bValueBefore;     // the Run value exists when the page starts
+    bool bGoneBeforeClick; // the value is deleted behind the page's back before the click
+    Fault eFault;
+    bool bCheckedAfter; // the box after the click
+    bool bValueAfter;   // the value after the click
+};
+
+} // namespace
+
+class AutostartFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
+    const FaultCase& fault = GetParam();
+    CRunKeyGuard guard;
+    if (fault.bValueBefore)
+        SetAutostartValue(REG_SZ, std::string("\"C:\\Somnavel.exe\"", 17) + '\0');
+    else
+        DeleteAutostartValue();
+
+    CPageHost host;
+    ASSERT_EQ(fault.bValueBefore ? BST_CHECKED : BST_UNCHECKED, host.State());
+    if (fault.bGoneBeforeClick)
+        DeleteAutostartValue();
+    {
+        CRegistryFaults faults(fault.eFault);
+        ASSERT_TRUE(faults.IsActive()) << "the test program does not import the registry calls";
+        ASSERT_TRUE(host.ClickBox()) << "the click did not reach the page";
+    }
+    EXPECT_EQ(fault.bCheckedAfter ? BST_CHECKED : BST_UNCHECKED, host.State());
+    RegistryValue value;
+    EXPECT_EQ(fault.bValueAfter, ReadAutostartValue(value));
+
+    // The failed call was the one made, and nothing was tried after it.
+    EXPECT_EQ(1, g_log.nCreateKeyCalls);
+    const bool bTurnedOn = !fault.bValueBefore;
+    const bool bOpened = fault.eFault != Fault::CreateKey;
+    EXPECT_EQ(bOpened && bTurnedOn ? 1 : 0, g_log.nSetValueCalls);
+    EXPECT_EQ(bOpened && !bTurnedOn ? 1 : 0, g_log.nDeleteValueCalls);
+    if (fault.bGoneBeforeClick) {
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, g_log.lLastDeleteResult);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, AutostartFaultTest,
+    testing::Values(FaultCase{"OnStored", false, false, Fault::None, true, true},
+                    FaultCase{"OffDeleted", true, false, Fault::None, false, false},
+                    FaultCase{"OnButRunKeyWillNotOpen", false, false, Fault::CreateKey, false,
+                              false},
+                    FaultCase{"OffButRunKeyWillNotOpen", true, false, Fault::CreateKey, true, true},
+                    FaultCase{"OnButValueNotStored", false, false, Fault::SetValue, false, false},
+                    FaultCase{"OffButValueNotDeleted", true, false, Fault::DeleteValue, true, true},
+                    FaultCase{"OffWithTheValueAlreadyGone", true, true, Fault::None, false, false}),
+    CaseName());
