@@ -1,6 +1,7 @@
 #include "RestRun.h"
 
 #include "MaskDlg.h"
+#include "UiCall.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,6 @@
 #include <thread>
 
 namespace {
-
-// The function a driver hands to the user-interface thread, and whether it has run.
-struct CUiCall {
-    std::function<void()> fn;
-    std::atomic<bool> bDone{false};
-};
-
-const UINT g_msgUiCall = ::RegisterWindowMessageA("SomnavelTest.UiCall");
-
-// A message hook of the user-interface thread: it sees every message the thread takes from
-// its queue, in whatever loop (the rest screen's, a message box's, the pump after the run).
-LRESULT CALLBACK UiCallHook(int nCode, WPARAM wParam, LPARAM lParam) {
-    auto* pMsg = reinterpret_cast<MSG*>(lParam);
-    if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == g_msgUiCall) {
-        auto* pCall = reinterpret_cast<std::shared_ptr<CUiCall>*>(pMsg->lParam);
-        (*pCall)->fn();
-        (*pCall)->bDone = true;
-        delete pCall;
-        pMsg->message = WM_NULL;
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
 
 struct CFindWindow {
     HWND hOwner;
@@ -112,16 +91,7 @@ std::string ElapsedBytes(int nHours, int nMinutes, int nSeconds) {
 HWND CRestDriver::Control(const char* pszClass) const { return FindChild(m_hScreen, pszClass); }
 
 bool CRestDriver::OnUiThread(const std::function<void()>& fn, DWORD dwMs) {
-    auto call = std::make_shared<CUiCall>();
-    call->fn = fn;
-    // The hook owns the extra reference once the message is posted; a call that never runs
-    // (a thread that stopped pumping) leaks it rather than leaving it dangling.
-    auto* pRef = new std::shared_ptr<CUiCall>(call);
-    if (!::PostThreadMessageA(m_dwUiThread, g_msgUiCall, 0, reinterpret_cast<LPARAM>(pRef))) {
-        delete pRef;
-        return false;
-    }
-    return PollUntil([&] { return call->bDone.load(); }, dwMs);
+    return CallOnUiThread(m_dwUiThread, fn, dwMs);
 }
 
 void CRestDriver::Tick(int n) {
@@ -162,8 +132,8 @@ bool CRestDriver::WaitForEnd(DWORD dwMs) const {
 INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
     CRestDriver driver;
     driver.m_dwUiThread = ::GetCurrentThreadId();
-    HHOOK hCallHook = ::SetWindowsHookExA(WH_GETMESSAGE, UiCallHook, nullptr, driver.m_dwUiThread);
-    EXPECT_NE(hCallHook, nullptr);
+    const CUiCallHook callHook(driver.m_dwUiThread);
+    EXPECT_TRUE(callHook.IsActive());
     HANDLE hScriptDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
     std::thread thread([&] {
@@ -191,6 +161,5 @@ INT_PTR RunRest(const std::function<void(CRestDriver&)>& script) {
     PumpUntilSignaled(hScriptDone);
     thread.join();
     ::CloseHandle(hScriptDone);
-    ::UnhookWindowsHookEx(hCallHook);
     return driver.m_nResult;
 }

@@ -1,6 +1,8 @@
 #include "MainWindowRun.h"
 
 #include "SomnavelDlg.h"
+#include "UiCall.h"
+#include "Wait.h"
 #include "Win32Test.h"
 #include "WorkCountdown.h"
 #include "resource.h"
@@ -15,26 +17,6 @@ namespace {
 
 // The application object the main window asks for its icon.
 CWinApp g_app;
-
-struct CUiCall {
-    std::function<void()> fn;
-    std::atomic<bool> bDone{false};
-};
-
-const UINT g_msgUiCall = ::RegisterWindowMessageA("SomnavelTest.MainUiCall");
-
-// Sees every message the user-interface thread takes from its queue, in whatever loop.
-LRESULT CALLBACK UiCallHook(int nCode, WPARAM wParam, LPARAM lParam) {
-    auto* pMsg = reinterpret_cast<MSG*>(lParam);
-    if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == g_msgUiCall) {
-        auto* pCall = reinterpret_cast<std::shared_ptr<CUiCall>*>(pMsg->lParam);
-        (*pCall)->fn();
-        (*pCall)->bDone = true;
-        delete pCall;
-        pMsg->message = WM_NULL;
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
 
 // The thread's visible dialog that holds control nId, or null.
 HWND FindDialogWith(DWORD dwThread, int nId) {
@@ -59,28 +41,8 @@ HWND FindDialogWith(DWORD dwThread, int nId) {
 
 } // namespace
 
-bool WaitFor(const std::function<bool()>& pred, DWORD dwMs) {
-    const DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        if (pred())
-            return true;
-        if (::GetTickCount() - dwStart >= dwMs)
-            return false;
-        ::Sleep(2);
-    }
-}
-
 bool CMainDriver::OnUiThread(const std::function<void()>& fn, DWORD dwMs) {
-    auto call = std::make_shared<CUiCall>();
-    call->fn = fn;
-    // The hook owns the extra reference once the message is posted; a call that never runs
-    // leaks it rather than leaving it dangling.
-    auto* pRef = new std::shared_ptr<CUiCall>(call);
-    if (!::PostThreadMessageA(m_dwUiThread, g_msgUiCall, 0, reinterpret_cast<LPARAM>(pRef))) {
-        delete pRef;
-        return false;
-    }
-    return WaitFor([&] { return call->bDone.load(); }, dwMs);
+    return CallOnUiThread(m_dwUiThread, fn, dwMs);
 }
 
 bool CMainDriver::ActiveTicks(int n) {
@@ -99,26 +61,26 @@ HWND CMainDriver::RestScreen() const { return FindDialogWith(m_dwUiThread, IDC_R
 
 bool CMainDriver::FinishRest() {
     HWND hScreen = nullptr;
-    if (!WaitFor([&] { return (hScreen = RestScreen()) != nullptr; }))
+    if (!PollUntil([&] { return (hScreen = RestScreen()) != nullptr; }))
         return false;
     for (int n = 0; n < 60; ++n)
         ::PostMessageA(hScreen, WM_TIMER, 1, 0);
     if (!Sync())
         return false;
     ::PostMessageA(::GetDlgItem(hScreen, IDOK), BM_CLICK, 0, 0);
-    return WaitFor([&] { return !::IsWindow(hScreen); }) && Sync();
+    return PollUntil([&] { return !::IsWindow(hScreen); }) && Sync();
 }
 
 void RunMainWindow(const std::function<void(CMainDriver&)>& script) {
     CMainDriver driver;
     driver.m_dwUiThread = ::GetCurrentThreadId();
-    HHOOK hCallHook = ::SetWindowsHookExA(WH_GETMESSAGE, UiCallHook, nullptr, driver.m_dwUiThread);
-    ASSERT_NE(hCallHook, nullptr);
+    const CUiCallHook callHook(driver.m_dwUiThread);
+    ASSERT_TRUE(callHook.IsActive());
     HANDLE hScriptDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> bEnded{false};
 
     std::thread thread([&] {
-        const bool bFound = WaitFor(
+        const bool bFound = PollUntil(
             [&] {
                 driver.m_hMain = FindDialogWith(driver.m_dwUiThread, IDC_TAB);
                 return driver.m_hMain || bEnded;
@@ -133,7 +95,7 @@ void RunMainWindow(const std::function<void(CMainDriver&)>& script) {
             driver.OnUiThread([hScreen] { ::DestroyWindow(hScreen); });
         if (driver.m_hMain)
             ::PostMessageA(driver.m_hMain, WM_COMMAND, IDCANCEL, 0);
-        if (!WaitFor([&] { return bEnded.load(); }))
+        if (!PollUntil([&] { return bEnded.load(); }))
             ADD_FAILURE() << "the main window did not end; the test program will hang";
         ::SetEvent(hScriptDone);
     });
@@ -146,15 +108,7 @@ void RunMainWindow(const std::function<void(CMainDriver&)>& script) {
     }
     bEnded = true;
 
-    while (::MsgWaitForMultipleObjects(1, &hScriptDone, FALSE, INFINITE, QS_ALLINPUT) !=
-           WAIT_OBJECT_0) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    PumpUntilSignaled(hScriptDone);
     thread.join();
     ::CloseHandle(hScriptDone);
-    ::UnhookWindowsHookEx(hCallHook);
 }

@@ -43,6 +43,3 @@ private:
 // Creates a CSomnavelDlg, runs it modally on this thread while script drives it, and ends it
 // through its cancel command when the script has finished.
 void RunMainWindow(const std::function<void(CMainDriver&)>& script);
-
-// Waits until pred holds, polling; false when dwMs passed first.
-bool WaitFor(const std::function<bool()>& pred, DWORD dwMs = 5000);
