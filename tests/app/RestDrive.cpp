@@ -23,13 +23,11 @@ int DriveToFinalSeconds(const CAppProcess& app, int nSeconds) {
         if (nRemain >= 0 && nRemain <= nSeconds)
             return nRemain;
         if (nRemain < 0 || nRemain > 20) {
-            // Above 20 a tick counts only with credit, which one input event sets to three.
-            // Several rounds go at once: more credit than ticks only makes the count wait.
-            const int nRounds = nRemain > 60 ? 10 : 1;
-            for (int n = 0; n < nRounds; ++n) {
-                SendMouseNudge();
-                app.PostTicks(nRemain < 0 ? 1 : std::min(3, nRemain - 20));
-            }
+            // Above 20 a tick counts only with credit, which one input event sets to three. The
+            // flush above lets the ticks of one round use up its credit before the next input
+            // event comes: that event's hook call would overtake the ticks still queued.
+            SendMouseNudge();
+            app.PostTicks(nRemain < 0 ? 1 : std::min(3, nRemain - 20));
         } else {
             app.PostTicks(nRemain - nSeconds);
         }

@@ -22,7 +22,9 @@ void ClickArrow(HWND hSpin, Arrow eArrow) {
 
 } // namespace
 
-TEST_F(AppTest, RestPageStartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
+class RestPageTest : public AppTest {};
+
+TEST_F(RestPageTest, StartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
     ASSERT_TRUE(Start());
     m_app.SelectTab(PAGE_REST);
 
@@ -59,7 +61,7 @@ TEST_F(AppTest, RestPageStartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
 // Clicks on the spin arrows move the rest minutes within 1..15 and stop at both ends. Clicks are
 // handled in order, so a step that changes the number also shows that the step before it,
 // which was to change nothing, has been handled.
-TEST_F(AppTest, RestMinutesSpinStopsAtOneAndFifteen) {
+TEST_F(RestPageTest, RestMinutesSpinStopsAtOneAndFifteen) {
     ASSERT_TRUE(Start());
     m_app.SelectTab(PAGE_REST);
     ASSERT_TRUE(m_app.BringToFront());
