@@ -96,30 +96,21 @@ void CSomnavelDlg::RestartWorkPeriod() {
     m_nTickTimer = SetTimer(TIMER_TICK, TIMER_TICK_MS, nullptr);
 }
 
-// The rest runs at once, nested in the tick, unless a menu or move/size loop is running: then
-// that loop is ended and the rest starts as soon as it has returned.
-void CSomnavelDlg::StartRest() {
-    m_bRestDue = true;
-    if (EndMouseLoop()) {
-        PostMessage(WM_REST_DUE);
-        return;
-    }
-    RunRestScreen();
-    RestartWorkPeriod();
-    m_bRestDue = false;
-}
-
+// The rest runs at once, nested in the tick that found it due, unless a menu or move/size loop
+// is running: then that loop is ended and the rest starts from this message, posted again until
+// the loop has returned (the loop takes the messages until it sees that it must end). Only a
+// waiting rest starts: a message posted by anyone else, or during the rest, changes nothing.
 LRESULT CSomnavelDlg::OnRestDue(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    if (!m_bRestDue)
+    if (m_eRest != REST_WAITING)
         return 0;
-    // Still inside the loop: it takes the messages until it has seen that it must end.
     if (EndMouseLoop()) {
         PostMessage(WM_REST_DUE);
         return 0;
     }
+    m_eRest = REST_SHOWN;
     RunRestScreen();
     RestartWorkPeriod();
-    m_bRestDue = false;
+    m_eRest = REST_NONE;
     return 0;
 }
 
@@ -155,14 +146,15 @@ void CSomnavelDlg::OnTimer(UINT_PTR nIDEvent) {
 void CSomnavelDlg::OnTickTimer() {
     // The tick timer is stopped for the rest, but a tick can still arrive (one already queued,
     // or posted by anyone): it must neither count nor start a second rest screen.
-    if (m_bRestDue)
+    if (m_eRest != REST_NONE)
         return;
     const TickResult r = m_countdown.Tick(m_nBlinkTimer != 0);
     if (r.bRestDue) {
         // The blink timer keeps running: through the rest the icon blinks the digit 0, and the
         // first tick of the next period stops it.
         KillTimer(m_nTickTimer);
-        StartRest();
+        m_eRest = REST_WAITING;
+        OnRestDue(0, 0);
         return;
     }
     m_pageRest.m_editCountdown.SetWindowText(r.strCountdown.c_str());

@@ -13,9 +13,6 @@
 
 #include <string>
 
-// Posted to itself by the main window when a rest fell due inside a menu or move/size loop.
-constexpr UINT WM_REST_DUE = WM_APP + 1;
-
 class CSomnavelDlg : public CDialog {
 public:
     explicit CSomnavelDlg(CWnd* pParent = nullptr);
@@ -43,7 +40,6 @@ protected:
 
 private:
     void RestartWorkPeriod();
-    void StartRest();
     void RunRestScreen();
     void UpdateTitle(const std::string& strCountdown);
     void ShowSelectedPage();
@@ -69,8 +65,10 @@ private:
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nBlinkTimer = 0;
-    // From the tick that ends a work period until the next one starts: no tick counts then.
-    bool m_bRestDue = false;
+    // From the tick that ends a work period until the next one starts no tick counts: the rest
+    // waits for a menu or move/size loop to end, then its screen is shown.
+    enum RestState { REST_NONE, REST_WAITING, REST_SHOWN };
+    RestState m_eRest = REST_NONE;
     CDialog m_pageAbout;
     Dialog1 m_pageRest;
     Dialog0 m_pageBasic;

@@ -11,3 +11,5 @@ constexpr UINT TIMER_BLINK_MS = 100;
 
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 constexpr UINT TRAY_ICON_ID = 1;
+// Posted to itself by the main window when a rest fell due inside a menu or move/size loop.
+constexpr UINT WM_REST_DUE = WM_APP + 1;

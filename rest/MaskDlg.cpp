@@ -67,7 +67,6 @@ void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnC
 int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
-    m_hWndBeforeRest = ::GetForegroundWindow();
     RememberHeldKeys();
     m_hKeyboardHook =
         ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
@@ -140,11 +139,6 @@ void MaskDlg::OnBnClickedContinue() {
         return;
     }
     RemoveKeyboardHook();
-    // The user's window gets the foreground back while the rest screen still stands, so that
-    // its going away activates nothing else. A disabled window (the rest screen's owner) cannot
-    // be activated yet; the owner takes care of itself when the run ends.
-    if (m_hWndBeforeRest && ::IsWindow(m_hWndBeforeRest) && ::IsWindowEnabled(m_hWndBeforeRest))
-        ::SetForegroundWindow(m_hWndBeforeRest);
     CDialog::OnOK();
 }
 

@@ -43,8 +43,6 @@ private:
     CButton m_btnContinue;
     // The hook this rest screen installed; it removes exactly this one, on every way out.
     HHOOK m_hKeyboardHook = nullptr;
-    // The window the user was working in when the rest began.
-    HWND m_hWndBeforeRest = nullptr;
     // Without a rest timer no tick ever comes: the clock then decides when the user may go.
     bool m_bNoRestTimer = false;
     ULONGLONG m_ullCreatedMs = 0;

@@ -1,9 +1,10 @@
 #include "RestDrive.h"
 
 #include "Input.h"
+#include "MaskDlg.h"
+#include "ProgramIds.h"
 #include "TrayMenu.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +56,7 @@ DWORD GuiFlagsOf(const CAppProcess& app) {
 
 bool EndTheRestWithAClick(const CAppProcess& app, HWND hRest) {
     for (int n = 0; n < 60; ++n)
-        ::PostMessageA(hRest, WM_TIMER, 1, 0);
+        ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
     if (!app.Flush())
         return false;
     RECT rc{};

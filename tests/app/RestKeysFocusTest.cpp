@@ -4,9 +4,9 @@
 #include "AppTest.h"
 #include "Input.h"
 #include "KeyProbe.h"
+#include "ProgramIds.h"
 #include "RestDrive.h"
 #include "WindowQuery.h"
-#include "resource.h"
 
 namespace {
 
@@ -93,6 +93,8 @@ TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
     const HWND hRest = WaitForRestScreen(m_app);
     ASSERT_NE(nullptr, hRest);
     m_app.PostTicks(40);
+    // Nor does the message that starts a rest which waited for a menu to close.
+    ::PostMessageA(m_app.MainWindow(), WM_REST_DUE, 0, 0);
     ASSERT_TRUE(m_app.Flush());
     int nRestScreens = 0;
     for (HWND hWnd : FindTopLevelWindows(m_app.ProcessId(), "#32770"))

@@ -1,5 +1,5 @@
 // The program's own numbers, for the tests that drive it from outside: resources and controls
-// (res/resource.h), the main window's timers and tray message (app/SomnavelIds.h), and the class
+// (res/resource.h), the main window's timers and messages (app/SomnavelIds.h), and the class
 // library's help command (classlib/CommandIds.h).
 #pragma once
 
