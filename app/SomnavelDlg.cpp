@@ -77,11 +77,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
     RestartWorkPeriod();
     LoadTrayIcons();
     AddTrayIcon();
-
-    g_hKeyboardHook =
-        ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardActivityProc, ::GetModuleHandleA(nullptr), 0);
-    g_hMouseHook =
-        ::SetWindowsHookExA(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleA(nullptr), 0);
+    InstallHooks();
     return TRUE;
 }
 
@@ -89,11 +85,21 @@ void CSomnavelDlg::OnOK() { ShowWindow(SW_HIDE); }
 
 HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
+// The tick timer runs from the start to the end, through every rest (whose ticks count nothing):
+// a timer asked for anew after each rest could be refused, and the program would never count
+// again.
 void CSomnavelDlg::RestartWorkPeriod() {
     m_countdown.Restart();
-    if (m_nTickTimer != 0)
-        KillTimer(m_nTickTimer);
+    if (m_nTickTimer == 0)
+        StartTickTimer();
+}
+
+// A refused tick timer is asked for again at each expiry of the blink timer, which is started
+// for that if it does not run; the first tick then stops it, as with more than 20 seconds left.
+void CSomnavelDlg::StartTickTimer() {
     m_nTickTimer = SetTimer(TIMER_TICK, TIMER_TICK_MS, nullptr);
+    if (m_nTickTimer == 0 && m_nBlinkTimer == 0)
+        m_nBlinkTimer = SetTimer(TIMER_BLINK, TIMER_BLINK_MS, nullptr);
 }
 
 // The rest runs at once, nested in the tick that found it due, unless a menu or move/size loop
@@ -121,7 +127,9 @@ void CSomnavelDlg::RunRestScreen() {
     const HWND hWndUser = ::GetForegroundWindow();
     {
         MaskDlg dlgRest;
+        m_pRestScreen = &dlgRest;
         dlgRest.DoModal();
+        m_pRestScreen = nullptr;
     }
     if (hWndUser && ::IsWindow(hWndUser) && (hWndUser != m_hWnd || IsWindowVisible()))
         ::SetForegroundWindow(hWndUser);
@@ -144,15 +152,22 @@ void CSomnavelDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CSomnavelDlg::OnTickTimer() {
-    // The tick timer is stopped for the rest, but a tick can still arrive (one already queued,
-    // or posted by anyone): it must neither count nor start a second rest screen.
-    if (m_eRest != REST_NONE)
-        return;
+    WatchHooks();
+    // From the tick that ends a work period until the next one starts, ticks neither count nor
+    // start a second rest screen.
+    if (m_eRest == REST_NONE)
+        CountSecond();
+    // After the tick's own tray call, which tells whether the shell still has the icon: a lost
+    // icon is back within the tick that found it gone, and an icon added once a tick at most.
+    if (m_bTrayIconMissing)
+        AddTrayIconAgain();
+}
+
+void CSomnavelDlg::CountSecond() {
     const TickResult r = m_countdown.Tick(m_nBlinkTimer != 0);
     if (r.bRestDue) {
         // The blink timer keeps running: through the rest the icon blinks the digit 0, and the
         // first tick of the next period stops it.
-        KillTimer(m_nTickTimer);
         m_eRest = REST_WAITING;
         OnRestDue(0, 0);
         return;
@@ -176,6 +191,8 @@ void CSomnavelDlg::OnTickTimer() {
 }
 
 void CSomnavelDlg::OnBlinkTimer() {
+    if (m_nTickTimer == 0)
+        StartTickTimer();
     SetTrayIcon(ChooseBlinkIcon(m_countdown.GetRemainSeconds(), m_eTrayIcon));
 }
 
@@ -221,8 +238,44 @@ void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
 void CSomnavelDlg::OnDestroy() {
     CDialog::OnDestroy();
     DeleteTrayIcon();
-    ::UnhookWindowsHookEx(g_hKeyboardHook);
-    g_hKeyboardHook = nullptr;
-    ::UnhookWindowsHookEx(g_hMouseHook);
-    g_hMouseHook = nullptr;
+    RemoveActivityHooks();
+}
+
+namespace {
+
+DWORD LastInputTime() {
+    LASTINPUTINFO info{sizeof info, 0};
+    ::GetLastInputInfo(&info);
+    return info.dwTime;
+}
+
+} // namespace
+
+void CSomnavelDlg::InstallHooks() {
+    InstallActivityHooks();
+    // The system calls the hook installed last first: the rest screen's must stay ahead of the
+    // activity keyboard hook, so that keys give no credit during a rest.
+    if (m_pRestScreen)
+        m_pRestScreen->InstallKeyboardHook();
+    m_hookWatch.Start(LastInputTime());
+}
+
+// Once a tick: a hook that the system removed without notice is installed anew as soon as the
+// system has seen input that no hook reported.
+void CSomnavelDlg::WatchHooks() {
+    const HookReports reports{LastInputTime(), g_bKeyboardReported, g_bMouseReported,
+                              g_bRestKeyReported, m_pRestScreen != nullptr};
+    g_bKeyboardReported = g_bMouseReported = g_bRestKeyReported = false;
+    switch (m_hookWatch.Check(reports)) {
+    case HOOKS_INSTALL_ALL:
+        InstallHooks();
+        // The user was at work all along: this second counts.
+        g_nActivityCredit = ACTIVITY_CREDIT;
+        break;
+    case HOOKS_INSTALL_REST:
+        m_pRestScreen->InstallKeyboardHook();
+        break;
+    case HOOKS_KEEP:
+        break;
+    }
 }

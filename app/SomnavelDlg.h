@@ -5,6 +5,7 @@
 #include "ClassLib.h"
 #include "Dialog0.h"
 #include "Dialog1.h"
+#include "HookWatch.h"
 #include "SomnavelIds.h"
 #include "TrayIconRule.h"
 #include "WorkCountdown.h"
@@ -12,6 +13,8 @@
 #include <shellapi.h>
 
 #include <string>
+
+class MaskDlg;
 
 class CSomnavelDlg : public CDialog {
 public:
@@ -40,10 +43,14 @@ protected:
 
 private:
     void RestartWorkPeriod();
+    void StartTickTimer();
     void RunRestScreen();
+    void InstallHooks();
+    void WatchHooks();
     void UpdateTitle(const std::string& strCountdown);
     void ShowSelectedPage();
     void OnTickTimer();
+    void CountSecond();
     void OnBlinkTimer();
 
     // Tray operations.
@@ -51,6 +58,8 @@ private:
     void AddTrayIcon();
     void SetTrayIcon(TrayIconKind eKind);
     void SetTrayTip(const std::string& strText);
+    void ModifyTrayIcon();
+    void AddTrayIconAgain();
     void DeleteTrayIcon();
     void ShowTrayMenu();
 
@@ -63,12 +72,18 @@ private:
     HICON m_hIconDigit[10] = {};
     NOTIFYICONDATAA m_nid = {};
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
+    // The shell refused the last call: it has no icon of ours (never added, or lost without a
+    // word), so the next tick adds it again.
+    bool m_bTrayIconMissing = false;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nBlinkTimer = 0;
     // From the tick that ends a work period until the next one starts no tick counts: the rest
     // waits for a menu or move/size loop to end, then its screen is shown.
     enum RestState { REST_NONE, REST_WAITING, REST_SHOWN };
     RestState m_eRest = REST_NONE;
+    // The rest screen while it is up: its hook is installed anew with the activity hooks.
+    MaskDlg* m_pRestScreen = nullptr;
+    CHookWatch m_hookWatch;
     CDialog m_pageAbout;
     Dialog1 m_pageRest;
     Dialog0 m_pageBasic;

@@ -36,7 +36,19 @@ void CSomnavelDlg::AddTrayIcon() {
     // The platform's full record in this build (508 bytes only in a 32-bit one).
     m_nid.cbSize = sizeof(NOTIFYICONDATAA);
     CopyTip(m_nid.szTip, strTitle.Str());
-    ::Shell_NotifyIconA(NIM_ADD, &m_nid);
+    AddTrayIconAgain();
+}
+
+// Adds the icon as it stands, its current image and tooltip. The shell may fail the call and
+// add the icon all the same (a call that timed out): a second add then fails as a duplicate and
+// the next modification succeeds, which settles it. No second icon can come of it: the shell
+// knows ours by window and id.
+void CSomnavelDlg::AddTrayIconAgain() {
+    m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_ADD, &m_nid);
+}
+
+void CSomnavelDlg::ModifyTrayIcon() {
+    m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
 
 void CSomnavelDlg::SetTrayIcon(TrayIconKind eKind) {
@@ -47,12 +59,12 @@ void CSomnavelDlg::SetTrayIcon(TrayIconKind eKind) {
         m_nid.hIcon = m_hIconBlank;
     else
         m_nid.hIcon = m_hIconDigit[eKind - TRAY_ICON_DIGIT_0];
-    ::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+    ModifyTrayIcon();
 }
 
 void CSomnavelDlg::SetTrayTip(const std::string& strText) {
     CopyTip(m_nid.szTip, strText);
-    ::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+    ModifyTrayIcon();
 }
 
 void CSomnavelDlg::DeleteTrayIcon() { ::Shell_NotifyIconA(NIM_DELETE, &m_nid); }
@@ -106,6 +118,6 @@ void CSomnavelDlg::OnTrayAbout() {
 // A restarted taskbar has forgotten the icon: add it again as it stands.
 LRESULT CSomnavelDlg::OnTaskbarCreated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (m_nid.hWnd)
-        ::Shell_NotifyIconA(NIM_ADD, &m_nid);
+        AddTrayIconAgain();
     return 0;
 }

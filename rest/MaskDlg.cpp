@@ -3,14 +3,15 @@
 #include "resource.h"
 
 HHOOK g_hRestKeyboardHook = nullptr;
+bool g_bRestKeyReported = false;
 HBRUSH g_hbrRestControls = nullptr;
 
 namespace {
 
 bool g_bRestBrushMade = false;
 
-// Keys the system held down when the rest began. Their release is let through, once: a Shift
-// held into the rest and let go during it must not stay down after the rest.
+// Keys the system held down when the hook was installed. Their release is let through, once: a
+// Shift held into the rest and let go during it must not stay down after the rest.
 bool g_bHeldAtRestStart[256];
 
 void RememberHeldKeys() {
@@ -38,6 +39,7 @@ void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
 // their repeats and their releases. Only the release of a key already down when the rest
 // began goes on, so that the system's view of the keyboard ends up with nothing held.
 LRESULT CALLBACK RestKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    g_bRestKeyReported = true;
     if (nCode == HC_ACTION && (wParam == WM_KEYUP || wParam == WM_SYSKEYUP)) {
         bool& bHeld = g_bHeldAtRestStart[reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF];
         if (bHeld) {
@@ -67,10 +69,7 @@ void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnC
 int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
-    RememberHeldKeys();
-    m_hKeyboardHook =
-        ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
-    g_hRestKeyboardHook = m_hKeyboardHook;
+    InstallKeyboardHook();
     if (!SetTimer(TIMER_REST_TICK, 1000, nullptr)) {
         m_bNoRestTimer = true;
         m_ullCreatedMs = ::GetTickCount64();
@@ -140,6 +139,16 @@ void MaskDlg::OnBnClickedContinue() {
     }
     RemoveKeyboardHook();
     CDialog::OnOK();
+}
+
+void MaskDlg::InstallKeyboardHook() {
+    RemoveKeyboardHook();
+    RememberHeldKeys();
+    m_hKeyboardHook =
+        ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
+    g_hRestKeyboardHook = m_hKeyboardHook;
+    // Keys the activity hook saw before now were not this hook's to see.
+    g_bRestKeyReported = true;
 }
 
 // Keys reach the desktop again.

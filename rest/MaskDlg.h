@@ -9,6 +9,9 @@ constexpr UINT_PTR TIMER_REST_TICK = 1;
 
 // The keyboard hook of the rest screen up now; null while none holds one.
 extern HHOOK g_hRestKeyboardHook;
+// Set by the rest screen's keyboard hook at every key it is called for, and when it is
+// installed; the main window's hook check reads and clears it.
+extern bool g_bRestKeyReported;
 // Black brush of the rest screen's controls: made at the first paint, kept for the process.
 extern HBRUSH g_hbrRestControls;
 
@@ -20,6 +23,10 @@ class MaskDlg : public CDialog {
 public:
     explicit MaskDlg(CWnd* pParent = nullptr);
     ~MaskDlg() override = default;
+
+    // Installs the key-swallowing hook, in place of the one this screen holds (which the system
+    // may have removed without notice). Keys held down now count as held: their release goes on.
+    void InstallKeyboardHook();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

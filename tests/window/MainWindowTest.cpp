@@ -1,126 +1,42 @@
 // The main window in the test's own process: its icons, and what it does when the system
-// refuses one of its timers. SetTimer, KillTimer and Shell_NotifyIconA go through this program's
-// import table, where the tests swap them: every timer is made with the longest period there
-// is (so only the ticks a test posts count), a chosen timer can be refused, and the tray calls
-// are recorded instead of reaching the shell.
+// refuses one of its timers (see WindowPlatform.h for what the test program swaps in).
 #include "IconImage.h"
-#include "ImportPatch.h"
 #include "MainWindowRun.h"
 #include "SomnavelDlg.h"
+#include "WindowPlatform.h"
 #include "WorkCountdown.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct CTimerCall {
-    HWND hWnd;
-    bool bKill;
-    UINT_PTR nIDEvent;
-    bool bDone; // SetTimer: a timer was made; KillTimer: one was destroyed
-};
-
-struct CTrayCall {
-    DWORD dwMessage;
-    HICON hIcon;
-    std::string strTip;
-};
-
-std::mutex g_mutex;
-std::vector<CTimerCall> g_timerCalls;
-std::vector<CTrayCall> g_trayCalls;
-HWND g_hRefusedWnd = nullptr;
-UINT_PTR g_nRefusedTimer = 0;
-int g_nRefusalsLeft = 0;
-
-using SetTimerFn = decltype(&::SetTimer);
-using KillTimerFn = decltype(&::KillTimer);
-SetTimerFn g_pfnSetTimer = nullptr;
-KillTimerFn g_pfnKillTimer = nullptr;
-
-UINT_PTR WINAPI TestSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT /*nElapse*/, TIMERPROC pfn) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    UINT_PTR nResult = 0;
-    if (hWnd == g_hRefusedWnd && nIDEvent == g_nRefusedTimer && g_nRefusalsLeft > 0)
-        --g_nRefusalsLeft;
-    else
-        nResult = g_pfnSetTimer(hWnd, nIDEvent, USER_TIMER_MAXIMUM, pfn);
-    g_timerCalls.push_back({hWnd, false, nIDEvent, nResult != 0});
-    return nResult;
+bool HasCall(const std::vector<CTimerCall>& vecCalls, HWND hWnd, bool bKill, UINT_PTR nId) {
+    return std::any_of(vecCalls.begin(), vecCalls.end(), [&](const CTimerCall& call) {
+        return call.hWnd == hWnd && call.bKill == bKill && call.nIDEvent == nId;
+    });
 }
 
-BOOL WINAPI TestKillTimer(HWND hWnd, UINT_PTR nIDEvent) {
-    const BOOL bResult = g_pfnKillTimer(hWnd, nIDEvent);
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_timerCalls.push_back({hWnd, true, nIDEvent, bResult != FALSE});
-    return bResult;
-}
-
-BOOL WINAPI TestShellNotifyIcon(DWORD dwMessage, PNOTIFYICONDATAA pData) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_trayCalls.push_back({dwMessage, pData->hIcon, pData->szTip});
-    return TRUE;
-}
-
-// The three replacements for the life of the object.
-class CWindowPlatform {
-public:
-    CWindowPlatform()
-        : m_setTimer("user32.dll", "SetTimer", reinterpret_cast<const void*>(&TestSetTimer)),
-          m_killTimer("user32.dll", "KillTimer", reinterpret_cast<const void*>(&TestKillTimer)),
-          m_tray("shell32.dll", "Shell_NotifyIconA",
-                 reinterpret_cast<const void*>(&TestShellNotifyIcon)) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_timerCalls.clear();
-        g_trayCalls.clear();
-        g_nRefusalsLeft = 0;
-        g_pfnSetTimer = m_setTimer.Original<SetTimerFn>();
-        g_pfnKillTimer = m_killTimer.Original<KillTimerFn>();
-    }
-    bool IsActive() const {
-        return m_setTimer.IsActive() && m_killTimer.IsActive() && m_tray.IsActive();
-    }
-
-    // The next nTimes SetTimer calls for timer nIDEvent of hWnd make no timer and return 0.
-    static void Refuse(HWND hWnd, UINT_PTR nIDEvent, int nTimes) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_hRefusedWnd = hWnd;
-        g_nRefusedTimer = nIDEvent;
-        g_nRefusalsLeft = nTimes;
-    }
-    static std::vector<CTimerCall> TimerCalls(size_t nFrom = 0) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        return std::vector<CTimerCall>(g_timerCalls.begin() + static_cast<long>(nFrom),
-                                       g_timerCalls.end());
-    }
-    static std::vector<CTrayCall> TrayCalls(size_t nFrom = 0) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        return std::vector<CTrayCall>(g_trayCalls.begin() + static_cast<long>(nFrom),
-                                      g_trayCalls.end());
-    }
-
-private:
-    CImportPatch m_setTimer;
-    CImportPatch m_killTimer;
-    CImportPatch m_tray;
-};
-
-HICON OwnIcon(int nId) { return ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nId)); }
-
-// The SetTimer calls for one timer of one window.
-std::vector<CTimerCall> SetTimerCalls(const std::vector<CTimerCall>& vecCalls, HWND hWnd,
-                                      UINT_PTR nId) {
-    std::vector<CTimerCall> vecSet;
-    for (const CTimerCall& call : vecCalls)
-        if (!call.bKill && call.hWnd == hWnd && call.nIDEvent == nId)
-            vecSet.push_back(call);
-    return vecSet;
+// After one counted tick with more than 20 seconds left: the countdown moved on, the blink
+// timer was stopped at that tick and the tray shows the normal icon with the new text.
+void ExpectCountingWithoutBlink(CMainDriver& driver, const std::string& strCountdown) {
+    const size_t nTimerFrom = CWindowPlatform::TimerCalls().size();
+    const size_t nTrayFrom = CWindowPlatform::TrayCalls().size();
+    ASSERT_TRUE(driver.ActiveTicks(1));
+    char szCaption[256] = "";
+    ::GetWindowTextA(driver.Main(), szCaption, sizeof szCaption);
+    EXPECT_NE(std::string::npos, std::string(szCaption).find("[" + strCountdown + "]"))
+        << szCaption;
+    EXPECT_TRUE(HasCall(CWindowPlatform::TimerCalls(nTimerFrom), driver.Main(), true, TIMER_BLINK))
+        << "the tick did not stop the blink timer";
+    const std::vector<CTrayCall> vecTray = CWindowPlatform::TrayCalls(nTrayFrom);
+    ASSERT_FALSE(vecTray.empty());
+    EXPECT_EQ(OwnIcon(IDR_MAINFRAME), vecTray.back().hIcon);
+    EXPECT_NE(std::string::npos, vecTray.back().strTip.find("[" + strCountdown + "]"));
 }
 
 } // namespace
@@ -190,64 +106,57 @@ TEST(MainWindowTest, RefusedBlinkTimerIsAskedForAgainAtTheNextTick) {
     });
 }
 
-// The tick timer is refused when the next work period starts after a rest. Nothing asks for it
-// again: the window is left without a tick, its caption and tooltip keep the last second
-// before the rest, and the blink timer of the last seconds, which only a tick stops, runs on.
-// What the user gets is measured here as it is; no further rest ever comes.
-TEST(MainWindowTest, RefusedTickTimerAfterARestLeavesTheWindowWithoutATick) {
+// The tick timer runs through the rest, so that nothing can refuse the next period its ticks:
+// none is asked for or stopped after the rest, and the first tick counts again and stops the
+// blink timer that ran through the rest.
+TEST(MainWindowTest, TickTimerRunsThroughTheRest) {
     CWindowPlatform platform;
     ASSERT_TRUE(platform.IsActive());
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(driver.ActiveTicks(WORK_PERIOD_SECONDS - 1));
-        char szBefore[256] = "";
-        ::GetWindowTextA(driver.Main(), szBefore, sizeof szBefore);
-        const std::string strTipBefore = CWindowPlatform::TrayCalls().back().strTip;
-
-        CWindowPlatform::Refuse(driver.Main(), TIMER_TICK, 1);
         const size_t nTimerFrom = CWindowPlatform::TimerCalls().size();
         ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
         ASSERT_TRUE(driver.FinishRest());
         const std::vector<CTimerCall> vecAfter = CWindowPlatform::TimerCalls(nTimerFrom);
-        const std::vector<CTimerCall> vecTick = SetTimerCalls(vecAfter, driver.Main(), TIMER_TICK);
-        ASSERT_EQ(1u, vecTick.size()) << "the next period did not ask for its tick timer";
-        EXPECT_FALSE(vecTick[0].bDone);
-
-        // No tick timer exists: KillTimer finds none (it would end one that did).
-        BOOL bTickTimer = TRUE;
-        ASSERT_TRUE(
-            driver.OnUiThread([&] { bTickTimer = ::KillTimer(driver.Main(), TIMER_TICK); }));
-        EXPECT_FALSE(bTickTimer) << "a tick timer runs after all";
-
-        // The blink timer, started 19 seconds before the rest, was never ended.
-        bool bBlinkKilled = false;
-        for (const CTimerCall& call : vecAfter)
-            bBlinkKilled = bBlinkKilled || (call.bKill && call.hWnd == driver.Main() &&
-                                            call.nIDEvent == TIMER_BLINK);
-        EXPECT_FALSE(bBlinkKilled);
-        BOOL bBlinkTimer = FALSE;
-        ASSERT_TRUE(driver.OnUiThread([&] {
-            bBlinkTimer = ::KillTimer(driver.Main(), TIMER_BLINK);
-            if (bBlinkTimer)
-                ::SetTimer(driver.Main(), TIMER_BLINK, TIMER_BLINK_MS, nullptr);
-        }));
-        EXPECT_TRUE(bBlinkTimer) << "the blink timer was ended";
-
-        // Each blink (ten a second) sends the normal icon and the stale tooltip to the shell.
-        const size_t nTrayFrom = CWindowPlatform::TrayCalls().size();
-        for (int n = 0; n < 10; ++n)
-            ::PostMessageA(driver.Main(), WM_TIMER, TIMER_BLINK, 0);
-        ASSERT_TRUE(driver.Sync());
-        const std::vector<CTrayCall> vecBlinks = CWindowPlatform::TrayCalls(nTrayFrom);
-        EXPECT_EQ(10u, vecBlinks.size());
-        for (const CTrayCall& call : vecBlinks) {
-            EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), call.dwMessage);
-            EXPECT_EQ(OwnIcon(IDR_MAINFRAME), call.hIcon);
-            EXPECT_EQ(strTipBefore, call.strTip);
-        }
-        char szAfter[256] = "";
-        ::GetWindowTextA(driver.Main(), szAfter, sizeof szAfter);
-        EXPECT_STREQ(szBefore, szAfter);
-        EXPECT_NE(std::string::npos, std::string(szAfter).find("[00:00:01]")) << szAfter;
-        EXPECT_EQ(nullptr, driver.RestScreen());
+        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), false, TIMER_TICK));
+        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_TICK));
+        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_BLINK))
+            << "the blink timer stopped before the next period's first tick";
+        ExpectCountingWithoutBlink(driver, "00:59:59");
     });
+}
+
+// The tick timer is refused at the start, once or several times: the blink timer is started in
+// its place and asks for it again at each expiry until it is granted; the first tick then counts
+// and stops the blink timer.
+TEST(MainWindowTest, RefusedTickTimerAtStartIsAskedForAgainUntilGranted) {
+    for (const int nRefusals : {1, 3}) {
+        SCOPED_TRACE(std::to_string(nRefusals) + " refusals");
+        CWindowPlatform platform;
+        ASSERT_TRUE(platform.IsActive());
+        CWindowPlatform::Refuse(nullptr, TIMER_TICK, nRefusals);
+        RunMainWindow([&](CMainDriver& driver) {
+            const std::vector<CTimerCall> vecStart = CWindowPlatform::TimerCalls();
+            ASSERT_EQ(1u, SetTimerCalls(vecStart, driver.Main(), TIMER_TICK).size());
+            const std::vector<CTimerCall> vecBlink =
+                SetTimerCalls(vecStart, driver.Main(), TIMER_BLINK);
+            ASSERT_EQ(1u, vecBlink.size()) << "no blink timer to ask again";
+            EXPECT_TRUE(vecBlink[0].bDone);
+            for (int nBlink = 1; nBlink <= nRefusals + 1; ++nBlink) {
+                SCOPED_TRACE("blink " + std::to_string(nBlink));
+                const size_t nFrom = CWindowPlatform::TimerCalls().size();
+                ::PostMessageA(driver.Main(), WM_TIMER, TIMER_BLINK, 0);
+                ASSERT_TRUE(driver.Sync());
+                const std::vector<CTimerCall> vecTick =
+                    SetTimerCalls(CWindowPlatform::TimerCalls(nFrom), driver.Main(), TIMER_TICK);
+                if (nBlink <= nRefusals) {
+                    ASSERT_EQ(1u, vecTick.size()) << "the tick timer was not asked for again";
+                    EXPECT_EQ(nBlink == nRefusals, vecTick[0].bDone);
+                } else {
+                    EXPECT_TRUE(vecTick.empty()) << "asked for again although it runs";
+                }
+            }
+            ExpectCountingWithoutBlink(driver, "00:59:59");
+        });
+    }
 }

@@ -1,0 +1,254 @@
+// Input hooks that the system removes behind the program's back, as Windows does with a hook
+// that once answered too late: the test takes them away with the program's own handles and
+// gives real input. The main window notices input that no hook reported and installs its hooks
+// anew; the rest screen's hook stays the first one called.
+#include "ActivityHooks.h"
+#include "Input.h"
+#include "KeyProbe.h"
+#include "MainWindowRun.h"
+#include "MaskDlg.h"
+#include "SomnavelIds.h"
+#include "WindowPlatform.h"
+#include "Wait.h"
+#include "WorkCountdown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Caption(const CMainDriver& driver) { return WindowTextOf(driver.Main()); }
+
+// One tick of the tick timer, handled before this returns.
+bool Tick(CMainDriver& driver) {
+    const HWND hMain = driver.Main();
+    return driver.OnUiThread([hMain] { ::SendMessageA(hMain, WM_TIMER, TIMER_TICK, 0); });
+}
+
+template <class T> T ReadOnUi(CMainDriver& driver, const T& value) {
+    T copy{};
+    EXPECT_TRUE(driver.OnUiThread([&] { copy = value; }));
+    return copy;
+}
+
+enum InputKind { INPUT_KEY, INPUT_MOUSE_MOVE };
+
+void GiveInput(InputKind eKind) {
+    if (eKind == INPUT_KEY)
+        PressKey(VK_SHIFT);
+    else
+        SendMouseNudge();
+}
+
+// The low-level hooks installed since call nFrom: hook type and procedure. (The class library
+// installs a hook of another type for a moment whenever it creates a window.)
+std::vector<CHookCall> InputHookCalls(size_t nFrom) {
+    std::vector<CHookCall> vec;
+    for (const CHookCall& call : CWindowPlatform::HookCalls(nFrom))
+        if (call.idHook == WH_KEYBOARD_LL || call.idHook == WH_MOUSE_LL)
+            vec.push_back(call);
+    return vec;
+}
+
+std::vector<std::pair<int, HOOKPROC>> Installed(size_t nFrom) {
+    std::vector<std::pair<int, HOOKPROC>> vec;
+    for (const CHookCall& call : InputHookCalls(nFrom))
+        vec.emplace_back(call.idHook, call.pfn);
+    return vec;
+}
+
+const std::pair<int, HOOKPROC> KEYBOARD_HOOK{WH_KEYBOARD_LL, KeyboardActivityProc};
+const std::pair<int, HOOKPROC> MOUSE_HOOK{WH_MOUSE_LL, MouseActivityProc};
+const std::pair<int, HOOKPROC> REST_HOOK{WH_KEYBOARD_LL, RestKeyboardProc};
+
+// Brings the main window to the last second of a work period, lets the rest begin and its
+// first second pass.
+bool StartRest(CMainDriver& driver) {
+    if (!driver.ActiveTicks(WORK_PERIOD_SECONDS - 1))
+        return false;
+    ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
+    return PollUntil([&] { return driver.RestScreen() != nullptr; }) && Tick(driver);
+}
+
+// Waits until the rest screen's hook has been called for a key; false if it never was.
+bool RestHookSawAKey(CMainDriver& driver) {
+    return PollUntil([&] { return ReadOnUi(driver, g_bRestKeyReported); }, 3000);
+}
+
+} // namespace
+
+// Input once a second through a whole work period: every event reaches the hooks, and they are
+// never installed anew; the period ends in a rest as always.
+TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        const HHOOK hKeyboard = ReadOnUi(driver, g_hKeyboardHook);
+        const HHOOK hMouse = ReadOnUi(driver, g_hMouseHook);
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        // Each tick comes after its input has been taken: ticks queued behind a batch of input
+        // would spend the credit faster than a second at a time.
+        for (int n = 1; n < WORK_PERIOD_SECONDS; ++n) {
+            GiveInput(n % 2 ? INPUT_MOUSE_MOVE : INPUT_KEY);
+            ASSERT_TRUE(Tick(driver)) << "second " << n;
+        }
+        EXPECT_NE(std::string::npos, Caption(driver).find("[00:00:01]")) << Caption(driver);
+        EXPECT_TRUE(Installed(nHooksFrom).empty()) << "hooks were installed anew";
+        ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
+        ASSERT_TRUE(driver.FinishRest());
+        const std::vector<std::pair<int, HOOKPROC>> vecRest{REST_HOOK};
+        EXPECT_EQ(vecRest, Installed(nHooksFrom));
+        EXPECT_EQ(hKeyboard, ReadOnUi(driver, g_hKeyboardHook));
+        EXPECT_EQ(hMouse, ReadOnUi(driver, g_hMouseHook));
+    });
+}
+
+struct LossCase {
+    const char* pszName;
+    bool bKeyboardLost;
+    bool bMouseLost;
+    InputKind eInput;
+};
+
+class LostActivityHooks : public testing::TestWithParam<LossCase> {};
+
+// The first input after the loss goes unreported: the tick after it counts nothing, the next
+// one installs both hooks anew and counts, and from then on the new hooks report every event.
+TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
+    const LossCase& loss = GetParam();
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(driver.ActiveTicks(5));
+        ASSERT_TRUE(driver.OnUiThread([&] {
+            if (loss.bKeyboardLost)
+                ::UnhookWindowsHookEx(g_hKeyboardHook);
+            if (loss.bMouseLost)
+                ::UnhookWindowsHookEx(g_hMouseHook);
+            g_nActivityCredit = 0;
+        }));
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        const std::string strBefore = Caption(driver);
+
+        GiveInput(loss.eInput);
+        ASSERT_TRUE(Tick(driver));
+        EXPECT_EQ(strBefore, Caption(driver)) << "counted without credit";
+        EXPECT_TRUE(Installed(nHooksFrom).empty()) << "installed anew at the first alarm";
+        ASSERT_TRUE(Tick(driver));
+        EXPECT_NE(strBefore, Caption(driver)) << "the second after the input did not count";
+        const std::vector<CHookCall> vecCalls = InputHookCalls(nHooksFrom);
+        const std::vector<std::pair<int, HOOKPROC>> vecBoth{KEYBOARD_HOOK, MOUSE_HOOK};
+        ASSERT_EQ(vecBoth, Installed(nHooksFrom));
+        EXPECT_EQ(vecCalls[0].hHook, ReadOnUi(driver, g_hKeyboardHook));
+        EXPECT_EQ(vecCalls[1].hHook, ReadOnUi(driver, g_hMouseHook));
+
+        for (const InputKind eKind : {INPUT_KEY, INPUT_MOUSE_MOVE, INPUT_KEY}) {
+            ASSERT_TRUE(driver.OnUiThread([] { g_nActivityCredit = 0; }));
+            const std::string strTick = Caption(driver);
+            GiveInput(eKind);
+            ASSERT_TRUE(Tick(driver));
+            EXPECT_NE(strTick, Caption(driver)) << "input through the new hooks gave no credit";
+        }
+        EXPECT_EQ(2u, InputHookCalls(nHooksFrom).size());
+    });
+}
+
+const LossCase kLosses[] = {
+    {"KeyboardHookLostKeysGiven", true, false, INPUT_KEY},
+    {"MouseHookLostMouseMoved", false, true, INPUT_MOUSE_MOVE},
+    {"BothLostKeysGiven", true, true, INPUT_KEY},
+    {"BothLostMouseMoved", true, true, INPUT_MOUSE_MOVE},
+};
+
+INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses),
+                         [](const testing::TestParamInfo<LossCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
+
+// The rest screen's hook is taken away during a rest: keys, pressed through the X server as a
+// keyboard would, reach the desktop until the next tick installs the hook anew. Shift, held
+// down then, counts as held: its release goes on, and nothing stays down after it. Later keys
+// are swallowed again and give no credit.
+TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
+    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    ReleaseModifiers();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        ASSERT_TRUE(driver.OnUiThread([] { ::UnhookWindowsHookEx(g_hRestKeyboardHook); }));
+        int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("keydown Shift_L"));
+        ASSERT_TRUE(PollUntil([&] { return probe.HookEvents() > nProbe; }))
+            << "the key did not get past the program: the hook was not taken away";
+        ASSERT_TRUE(PollUntil([] { return IsKeyDown(VK_LSHIFT); }));
+
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        ASSERT_TRUE(Tick(driver));
+        const std::vector<CHookCall> vecCalls = InputHookCalls(nHooksFrom);
+        const std::vector<std::pair<int, HOOKPROC>> vecRest{REST_HOOK};
+        ASSERT_EQ(vecRest, Installed(nHooksFrom));
+        EXPECT_EQ(vecCalls[0].hHook, ReadOnUi(driver, g_hRestKeyboardHook));
+
+        ASSERT_TRUE(driver.OnUiThread([] {
+            g_nActivityCredit = 0;
+            g_bRestKeyReported = false;
+        }));
+        nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("key k"));
+        ASSERT_TRUE(RestHookSawAKey(driver));
+        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
+
+        ASSERT_TRUE(XKeys("keyup Shift_L"));
+        EXPECT_TRUE(PollUntil([&] { return probe.HookEvents() == nProbe + 1; }))
+            << "the release of the held Shift was swallowed";
+        EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LSHIFT); })) << "Shift stays down";
+        EXPECT_EQ(1u, InputHookCalls(nHooksFrom).size());
+        ASSERT_TRUE(driver.FinishRest());
+    });
+    ReleaseModifiers();
+}
+
+// Both activity hooks are taken away during a rest and the mouse moves: they are installed anew,
+// and the rest screen's hook after them, so that it is still called first: keys stay swallowed
+// and give no credit, the mouse gives credit again.
+TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensHook) {
+    CKeyProbe probe;
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        ASSERT_TRUE(driver.OnUiThread([] {
+            ::UnhookWindowsHookEx(g_hKeyboardHook);
+            ::UnhookWindowsHookEx(g_hMouseHook);
+        }));
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        SendMouseNudge();
+        ASSERT_TRUE(Tick(driver));
+        ASSERT_TRUE(Tick(driver));
+        const std::vector<std::pair<int, HOOKPROC>> vecAll{KEYBOARD_HOOK, MOUSE_HOOK, REST_HOOK};
+        ASSERT_EQ(vecAll, Installed(nHooksFrom));
+
+        ASSERT_TRUE(driver.OnUiThread([] {
+            g_nActivityCredit = 0;
+            g_bRestKeyReported = false;
+        }));
+        const int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("key k"));
+        ASSERT_TRUE(RestHookSawAKey(driver));
+        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
+        SendMouseNudge();
+        EXPECT_EQ(ACTIVITY_CREDIT, ReadOnUi(driver, g_nActivityCredit));
+        ASSERT_TRUE(driver.FinishRest());
+    });
+}
