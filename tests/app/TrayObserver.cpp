@@ -129,8 +129,12 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
     WineNotifyData data{};
     std::memcpy(&data, cds.lpData, std::min<size_t>(cds.cbData, sizeof data));
     const std::string strError = CheckLayout(cds, data);
+    std::function<bool(const TrayRecord&)> fnAnswer;
+    bool bAnswered = false;
+    BOOL bAnswer = TRUE;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        fnAnswer = m_fnAnswer;
         if (!strError.empty()) {
             if (m_strLayoutError.empty())
                 m_strLayoutError = strError;
@@ -154,10 +158,17 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
                     m_vecImages.push_back(strImage);
             }
             record.nTimeMs = ::GetTickCount64();
+            if (fnAnswer) {
+                bAnswer = fnAnswer(record);
+                record.bAnswer = bAnswer != FALSE;
+                bAnswered = true;
+            }
             m_vecRecords.push_back(record);
         }
     }
     m_changed.notify_all();
+    if (bAnswered)
+        return bAnswer;
     // Hand the call on, so that the icons still show and can be counted.
     DWORD_PTR nResult = TRUE;
     if (m_hShellTray && ::IsWindow(m_hShellTray)) {
@@ -167,6 +178,11 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
     }
     (void)hWnd;
     return static_cast<LRESULT>(nResult);
+}
+
+void CTrayObserver::AnswerCalls(std::function<bool(const TrayRecord&)> fnAnswer) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fnAnswer = std::move(fnAnswer);
 }
 
 std::vector<TrayRecord> CTrayObserver::RecordsFrom(size_t nFrom) const {

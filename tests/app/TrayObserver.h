@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@ struct TrayRecord {
     // mask and colour), so equal numbers stand for equal icons.
     int nIcon = -1;
     ULONGLONG nTimeMs = 0;
+    bool bAnswer = true; // what the call returned to the program
 };
 
 // The observer is a hidden topmost window of class Shell_TrayWnd on a thread of its own. Wine's
@@ -37,6 +39,10 @@ public:
     ~CTrayObserver();
     CTrayObserver(const CTrayObserver&) = delete;
     CTrayObserver& operator=(const CTrayObserver&) = delete;
+
+    // From now on the observer plays the shell itself: each call is answered by fnAnswer (on
+    // the observer's thread) and not handed on. The notification area then shows nothing.
+    void AnswerCalls(std::function<bool(const TrayRecord&)> fnAnswer);
 
     // Records from index nFrom on, in the order the calls came.
     std::vector<TrayRecord> RecordsFrom(size_t nFrom = 0) const;
@@ -56,6 +62,7 @@ private:
     std::vector<TrayRecord> m_vecRecords;
     std::vector<std::string> m_vecImages;
     std::string m_strLayoutError;
+    std::function<bool(const TrayRecord&)> m_fnAnswer;
     HWND m_hWnd = nullptr;
     HWND m_hShellTray = nullptr;
     bool m_bReady = false;
