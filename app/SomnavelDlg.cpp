@@ -160,7 +160,7 @@ void CSomnavelDlg::OnTickTimer() {
     // After the tick's own tray call, which tells whether the shell still has the icon: a lost
     // icon is back within the tick that found it gone, and an icon added once a tick at most.
     if (m_bTrayIconMissing)
-        AddTrayIconAgain();
+        AddTrayRecord();
 }
 
 void CSomnavelDlg::CountSecond() {
@@ -239,43 +239,4 @@ void CSomnavelDlg::OnDestroy() {
     CDialog::OnDestroy();
     DeleteTrayIcon();
     RemoveActivityHooks();
-}
-
-namespace {
-
-DWORD LastInputTime() {
-    LASTINPUTINFO info{sizeof info, 0};
-    ::GetLastInputInfo(&info);
-    return info.dwTime;
-}
-
-} // namespace
-
-void CSomnavelDlg::InstallHooks() {
-    InstallActivityHooks();
-    // The system calls the hook installed last first: the rest screen's must stay ahead of the
-    // activity keyboard hook, so that keys give no credit during a rest.
-    if (m_pRestScreen)
-        m_pRestScreen->InstallKeyboardHook();
-    m_hookWatch.Start(LastInputTime());
-}
-
-// Once a tick: a hook that the system removed without notice is installed anew as soon as the
-// system has seen input that no hook reported.
-void CSomnavelDlg::WatchHooks() {
-    const HookReports reports{LastInputTime(), g_bKeyboardReported, g_bMouseReported,
-                              g_bRestKeyReported, m_pRestScreen != nullptr};
-    g_bKeyboardReported = g_bMouseReported = g_bRestKeyReported = false;
-    switch (m_hookWatch.Check(reports)) {
-    case HOOKS_INSTALL_ALL:
-        InstallHooks();
-        // The user was at work all along: this second counts.
-        g_nActivityCredit = ACTIVITY_CREDIT;
-        break;
-    case HOOKS_INSTALL_REST:
-        m_pRestScreen->InstallKeyboardHook();
-        break;
-    case HOOKS_KEEP:
-        break;
-    }
 }

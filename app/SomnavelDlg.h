@@ -59,7 +59,7 @@ private:
     void SetTrayIcon(TrayIconKind eKind);
     void SetTrayTip(const std::string& strText);
     void ModifyTrayIcon();
-    void AddTrayIconAgain();
+    void AddTrayRecord();
     void DeleteTrayIcon();
     void ShowTrayMenu();
 

@@ -36,16 +36,14 @@ void CSomnavelDlg::AddTrayIcon() {
     // The platform's full record in this build (508 bytes only in a 32-bit one).
     m_nid.cbSize = sizeof(NOTIFYICONDATAA);
     CopyTip(m_nid.szTip, strTitle.Str());
-    AddTrayIconAgain();
+    AddTrayRecord();
 }
 
-// Adds the icon as it stands, its current image and tooltip. The shell may fail the call and
-// add the icon all the same (a call that timed out): a second add then fails as a duplicate and
+// Adds the icon as the record stands: its current image and tooltip. The shell may fail the call
+// and add the icon all the same (a call that timed out): a second add then fails as a duplicate and
 // the next modification succeeds, which settles it. No second icon can come of it: the shell
 // knows ours by window and id.
-void CSomnavelDlg::AddTrayIconAgain() {
-    m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_ADD, &m_nid);
-}
+void CSomnavelDlg::AddTrayRecord() { m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_ADD, &m_nid); }
 
 void CSomnavelDlg::ModifyTrayIcon() {
     m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
@@ -118,6 +116,6 @@ void CSomnavelDlg::OnTrayAbout() {
 // A restarted taskbar has forgotten the icon: add it again as it stands.
 LRESULT CSomnavelDlg::OnTaskbarCreated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (m_nid.hWnd)
-        AddTrayIconAgain();
+        AddTrayRecord();
     return 0;
 }
