@@ -4,15 +4,16 @@
 //   - At start only what it takes to show one tray icon: a hidden dialog window to own it, a
 //     system icon, Shell_NotifyIconA(NIM_ADD). Then an edit control, the two low-level input
 //     hooks (one store, chain on) and the timers.
-//   - Each second (timer 1): the text of the edit control, one tray record with the tooltip,
-//     the caption of the hidden dialog. The texts change every second, like a countdown.
+//   - Each second (timer 1): the system's last-input time (the check for hooks the system
+//     removed), the text of the edit control, one tray record with the tooltip, the caption of
+//     the hidden dialog. The texts change every second, like a countdown.
 //   - Each 100 ms while blinking (timer 2): one tray record, the icon changed.
 //   floor.exe [work | blink | rest | exit]
 //     work   the one-second timer only (default)
 //     blink  both timers, as in the last seconds of a work period
-//     rest   as during a rest: no one-second timer of the main window; a black full-screen
-//            topmost window with an edit control written each second, a keyboard hook that
-//            swallows every key, and the 100 ms timer
+//     rest   as during a rest: the one-second timer of the main window only reads the
+//            last-input time; a black full-screen topmost window with an edit control written
+//            each second, a keyboard hook that swallows every key, and the 100 ms timer
 //     exit   ends at once: the cost of starting a program at all
 // WM_CLOSE (or the end of the message loop) removes the icon and the hooks.
 #include <windows.h>
@@ -57,7 +58,14 @@ void FormatClock(char* sz, int nSeconds) {
     ::wsprintfA(sz, "%02d:%02d:%02d", nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
 }
 
+DWORD LastInputTime() {
+    LASTINPUTINFO info{sizeof info, 0};
+    ::GetLastInputInfo(&info);
+    return info.dwTime;
+}
+
 void OnTick() {
+    LastInputTime();
     if (g_nCredit > 0) {
         --g_nCredit;
         g_nSeconds = g_nSeconds > 0 ? g_nSeconds - 1 : 3600;
@@ -148,14 +156,15 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int) {
     g_hMouse = ::SetWindowsHookExA(WH_MOUSE_LL, MouseProc, hInstance, 0);
     if (bRest)
         ShowRestScreen(hInstance);
-    else
-        ::SetTimer(g_hDlg, TIMER_TICK, 1000, nullptr);
+    ::SetTimer(g_hDlg, TIMER_TICK, 1000, nullptr);
     if (bBlink || bRest)
         ::SetTimer(g_hDlg, TIMER_BLINK, 100, nullptr);
 
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_TIMER && msg.hwnd == g_hDlg && msg.wParam == TIMER_TICK)
+        if (msg.message == WM_TIMER && msg.hwnd == g_hDlg && msg.wParam == TIMER_TICK && bRest)
+            LastInputTime();
+        else if (msg.message == WM_TIMER && msg.hwnd == g_hDlg && msg.wParam == TIMER_TICK)
             OnTick();
         else if (msg.message == WM_TIMER && msg.hwnd == g_hDlg && msg.wParam == TIMER_BLINK)
             OnBlink();
