@@ -1,25 +1,34 @@
 #include "HookWatch.h"
 
 HookRepair CHookWatch::Check(const HookReports& reports) {
-    const bool bSystemInput = reports.nLastInputTime != m_nLastInputTime;
+    const bool bMoved = reports.nLastInputTime != m_nLastInputTime;
     m_nLastInputTime = reports.nLastInputTime;
-    // The rest screen's hook is called first and passes on only the release of a key held
-    // when it was installed, which it sees too: a key that the activity hook alone saw went
-    // past it.
-    if (reports.bResting && reports.bKey && !reports.bRestKey) {
+    const bool bReported = reports.bKey || reports.bMouse || reports.bRestKey;
+    const bool bRestingSince = reports.bResting && m_bRestingLast;
+    m_bRestingLast = reports.bResting;
+    // Through a whole second of rest every key went to the rest screen's hook first, which
+    // passes on only the release of a key held when it was installed, and sees that too: a key
+    // that the activity hook alone saw went past it.
+    if (bRestingSince && reports.bKey && !reports.bRestKey) {
         m_bUnreported = false;
+        m_bReportedLast = true;
         return HOOKS_INSTALL_REST;
     }
-    if (reports.bKey || reports.bMouse || reports.bRestKey) {
+    // The system's time and the hooks' report of one event can fall on either side of a check:
+    // an event on its way to the hooks moves the time first, and one the hooks have reported may
+    // move it only after the check. So input unreported at one check means lost hooks only if
+    // the next check brings no report either, and either newer input or no report before.
+    HookRepair eRepair = HOOKS_KEEP;
+    if (bReported) {
         m_bUnreported = false;
-        return HOOKS_KEEP;
-    }
-    // Input on its way to a hook while one check runs reaches it before the next: only input
-    // still unreported a check later means that the hooks are gone.
-    if (m_bUnreported) {
+    } else if (m_bUnreported) {
+        if (bMoved || !m_bReportedBeforeUnreported)
+            eRepair = HOOKS_INSTALL_ALL;
         m_bUnreported = false;
-        return HOOKS_INSTALL_ALL;
+    } else if (bMoved) {
+        m_bUnreported = true;
+        m_bReportedBeforeUnreported = m_bReportedLast;
     }
-    m_bUnreported = bSystemInput;
-    return HOOKS_KEEP;
+    m_bReportedLast = bReported;
+    return eRepair;
 }

@@ -18,7 +18,7 @@ struct HookReports {
     uint32_t nLastInputTime;
     bool bKey;     // the activity keyboard hook was called
     bool bMouse;   // the activity mouse hook was called
-    bool bRestKey; // the rest screen's keyboard hook was called, or installed
+    bool bRestKey; // the rest screen's keyboard hook was called
     bool bResting; // a rest screen is up
 };
 
@@ -26,13 +26,17 @@ class CHookWatch {
 public:
     // The hooks have just been installed: input before nLastInputTime was not theirs to see.
     void Start(uint32_t nLastInputTime) {
+        *this = CHookWatch();
         m_nLastInputTime = nLastInputTime;
-        m_bUnreported = false;
     }
     HookRepair Check(const HookReports& reports);
 
 private:
     uint32_t m_nLastInputTime = 0;
-    // The last check found input that no hook had reported (yet).
+    // The last check found input that no hook had reported (yet)...
     bool m_bUnreported = false;
+    // ... and the hooks had reported input in the second before that check.
+    bool m_bReportedBeforeUnreported = false;
+    bool m_bReportedLast = false;
+    bool m_bRestingLast = false;
 };

@@ -147,8 +147,6 @@ void MaskDlg::InstallKeyboardHook() {
     m_hKeyboardHook =
         ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
     g_hRestKeyboardHook = m_hKeyboardHook;
-    // Keys the activity hook saw before now were not this hook's to see.
-    g_bRestKeyReported = true;
 }
 
 // Keys reach the desktop again.

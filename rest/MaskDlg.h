@@ -9,8 +9,8 @@ constexpr UINT_PTR TIMER_REST_TICK = 1;
 
 // The keyboard hook of the rest screen up now; null while none holds one.
 extern HHOOK g_hRestKeyboardHook;
-// Set by the rest screen's keyboard hook at every key it is called for, and when it is
-// installed; the main window's hook check reads and clears it.
+// Set by the rest screen's keyboard hook at every key it is called for; the main window's hook
+// check reads and clears it.
 extern bool g_bRestKeyReported;
 // Black brush of the rest screen's controls: made at the first paint, kept for the process.
 extern HBRUSH g_hbrRestControls;
