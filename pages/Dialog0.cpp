@@ -50,8 +50,8 @@ bool IsDisabledByUser() {
     std::vector<BYTE> vecData;
     if (lResult == ERROR_MORE_DATA && dwType == REG_BINARY) {
         vecData.resize(dwSize);
-        lResult = ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, vecData.data(),
-                                     &dwSize);
+        lResult =
+            ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, vecData.data(), &dwSize);
     }
     ::RegCloseKey(hKey);
     const BYTE* pData = vecData.empty() ? data : vecData.data();
@@ -63,8 +63,7 @@ bool IsDisabledByUser() {
 // success, and so is a mark that cannot be removed but does not disable the entry.
 bool ClearDisabledMark() {
     HKEY hKey;
-    LONG lResult =
-        ::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_SET_VALUE, &hKey);
+    LONG lResult = ::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_SET_VALUE, &hKey);
     if (lResult == ERROR_FILE_NOT_FOUND)
         return true;
     if (lResult == ERROR_SUCCESS) {

@@ -76,7 +76,8 @@ bool CAppProcess::FindWindows(AppStart eStart) {
         else
             m_hPage[PAGE_ABOUT] = hPage;
     }
-    return eStart == START_SHOWN || (m_hPage[PAGE_BASIC] && m_hPage[PAGE_REST] && m_hPage[PAGE_ABOUT]);
+    return eStart == START_SHOWN ||
+           (m_hPage[PAGE_BASIC] && m_hPage[PAGE_REST] && m_hPage[PAGE_ABOUT]);
 }
 
 bool CAppProcess::IsRunning() const {

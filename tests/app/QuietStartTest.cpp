@@ -46,14 +46,14 @@ TEST_P(StartSwitchTest, SwitchStartsWithTheTrayIconAlone) {
     EXPECT_EQ(!start.bInTray, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, StartSwitchTest,
-    testing::Values(StartCase{"NoArguments", "", false},
-                    StartCase{"OtherArguments", "--from-run 42", false},
-                    StartCase{"Switch", "/autostart", true},
-                    StartCase{"SwitchInCapitalsAfterAnother", "-x /AutoStart", true},
-                    StartCase{"LongerWord", "/autostarts", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Arguments, StartSwitchTest,
+                         testing::Values(StartCase{"NoArguments", "", false},
+                                         StartCase{"OtherArguments", "--from-run 42", false},
+                                         StartCase{"Switch", "/autostart", true},
+                                         StartCase{"SwitchInCapitalsAfterAnother", "-x /AutoStart",
+                                                   true},
+                                         StartCase{"LongerWord", "/autostarts", false}),
+                         CaseName());
 
 namespace {
 
