@@ -1,5 +1,6 @@
 #include "Somnavel.h"
 
+#include "AutostartCommand.h"
 #include "SomnavelDlg.h"
 
 BEGIN_MESSAGE_MAP(CSomnavelApp, CWinApp)
@@ -12,6 +13,9 @@ BOOL CSomnavelApp::InitInstance() {
     AfxEnableControlContainer();
     {
         CSomnavelDlg dlg;
+        // Started from the Run value at logon: the tray icon alone, the window when asked for.
+        // Started by hand, the window shows.
+        dlg.SetHideOnFirstShow(HasAutostartSwitch(::GetCommandLineW()));
         m_pMainWnd = &dlg;
         dlg.DoModal();
     }

@@ -222,12 +222,13 @@ void CSomnavelDlg::ShowSelectedPage() {
 }
 
 // The branch runs only when m_bHideOnFirstShow is set before the modal loop first shows the
-// window: then the program starts with its tray icon alone. Nothing sets it today, so the
-// window shows at start and every change goes to the default handling; the handler stays so
-// that a start in the tray needs only the member's value.
+// window (the application sets it for a start at logon): then the program starts with its tray
+// icon alone, and the first show from the tray shows the window. The show would still activate
+// the hidden window, which would then take the user's keys (Enter or Esc would end the
+// program): it must not. Otherwise every change goes to the default handling.
 void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if ((lpwndpos->flags & SWP_SHOWWINDOW) && m_bHideOnFirstShow) {
-        lpwndpos->flags &= ~SWP_SHOWWINDOW;
+        lpwndpos->flags = (lpwndpos->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
         ShowWindow(SW_HIDE);
         m_bHideOnFirstShow = false;
         return;

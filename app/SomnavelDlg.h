@@ -21,6 +21,9 @@ public:
     explicit CSomnavelDlg(CWnd* pParent = nullptr);
     ~CSomnavelDlg() override = default;
 
+    // Before DoModal: true starts the program with its tray icon alone.
+    void SetHideOnFirstShow(bool bHide) { m_bHideOnFirstShow = bHide; }
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

@@ -1,14 +1,21 @@
 #include "Dialog0.h"
 
+#include "AutostartCommand.h"
 #include "resource.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kAutostartValue[] = "HKSomnavel";
 const wchar_t kAutostartValueW[] = L"HKSomnavel";
+// Task Manager's startup list keeps here, under the Run value's name, whether the user let the
+// entry start: a REG_BINARY whose first byte is odd (03, 07) when disabled, even (02, 06) when
+// enabled, then a time stamp. Windows keeps a disabled Run value but does not start it.
+const char kApprovedKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // Opens the Run key, creating it when it does not exist.
 bool OpenRunKey(REGSAM samDesired, HKEY* phKey) {
@@ -27,29 +34,49 @@ bool IsAutostartEntry(LONG lResult, DWORD dwType, const BYTE* pData, DWORD dwSiz
     return !(bText && pData[0] == '\0');
 }
 
-// What the Run value must hold to start this program at logon: its full path, quoted so that
-// no folder name with spaces in it can be taken for another program. The path is asked for in
-// UTF-16, so that a folder name outside the ANSI code page survives; the program takes no
-// arguments. Empty if the path cannot be had whole.
-std::wstring AutostartCommand() {
-    std::wstring strPath(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD dwLen =
-            ::GetModuleFileNameW(nullptr, &strPath[0], static_cast<DWORD>(strPath.size()));
-        if (dwLen == 0)
-            return std::wstring();
-        if (dwLen < strPath.size()) {
-            strPath.resize(dwLen);
-            break;
-        }
-        if (strPath.size() >= 32768)
-            return std::wstring(); // cut off even at the longest path there is
-        strPath.resize(strPath.size() * 2);
+// True if Task Manager's startup list has the entry disabled. Only a mark written as Windows
+// writes it counts: a binary value whose first byte is odd. Anything else, or nothing that can
+// be read, leaves the Run value to say what happens at logon.
+bool IsDisabledByUser() {
+    HKEY hKey;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_QUERY_VALUE, &hKey) !=
+        ERROR_SUCCESS)
+        return false;
+    // Windows' mark is 12 bytes; a longer value still says what its first byte says.
+    BYTE data[256];
+    DWORD dwSize = sizeof data;
+    DWORD dwType = REG_NONE;
+    LONG lResult = ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
+    std::vector<BYTE> vecData;
+    if (lResult == ERROR_MORE_DATA && dwType == REG_BINARY) {
+        vecData.resize(dwSize);
+        lResult =
+            ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, vecData.data(), &dwSize);
     }
-    return L"\"" + strPath + L"\"";
+    ::RegCloseKey(hKey);
+    const BYTE* pData = vecData.empty() ? data : vecData.data();
+    return lResult == ERROR_SUCCESS && dwType == REG_BINARY && dwSize >= 1 && (pData[0] & 1);
 }
 
-// Stores or deletes the Run value; true when the registry now holds what was asked for.
+// Takes the program's entry out of Task Manager's startup list, so that Windows starts the Run
+// value again; true when nothing there keeps it from starting. A missing key or value is
+// success, and so is a mark that cannot be removed but does not disable the entry.
+bool ClearDisabledMark() {
+    HKEY hKey;
+    LONG lResult = ::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_SET_VALUE, &hKey);
+    if (lResult == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (lResult == ERROR_SUCCESS) {
+        lResult = ::RegDeleteValueA(hKey, kAutostartValue);
+        ::RegCloseKey(hKey);
+        if (lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND)
+            return true;
+    }
+    return !IsDisabledByUser();
+}
+
+// Stores or deletes the Run value; true when the registry now holds what was asked for: on
+// means a Run value that Windows will start at the next logon.
 bool WriteAutostart(bool bOn) {
     HKEY hKey;
     if (!OpenRunKey(KEY_WRITE, &hKey))
@@ -68,7 +95,9 @@ bool WriteAutostart(bool bOn) {
         bDone = lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND;
     }
     ::RegCloseKey(hKey);
-    return bDone;
+    // A stored value whose mark stays is left in place: Task Manager then lists the program as
+    // disabled, where the user can enable it, and the box, unchecked, says it will not start.
+    return bDone && (!bOn || ClearDisabledMark());
 }
 
 } // namespace
@@ -92,7 +121,7 @@ BOOL Dialog0::OnInitDialog() {
         const LONG lResult =
             ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
         ::RegCloseKey(hKey);
-        if (IsAutostartEntry(lResult, dwType, data, dwSize))
+        if (IsAutostartEntry(lResult, dwType, data, dwSize) && !IsDisabledByUser())
             CheckDlgButton(IDC_AUTOSTART, BST_CHECKED);
     }
     return FALSE;

@@ -23,7 +23,7 @@ HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
 
 } // namespace
 
-bool CAppProcess::Start(const std::string& strArguments) {
+bool CAppProcess::Start(const std::string& strArguments, AppStart eStart) {
     std::string strCommandLine = "\"" + AppExePath() + "\"";
     if (!strArguments.empty())
         strCommandLine += " " + strArguments;
@@ -31,11 +31,11 @@ bool CAppProcess::Start(const std::string& strArguments) {
     strWide.resize(static_cast<size_t>(::MultiByteToWideChar(
         CP_ACP, 0, strCommandLine.data(), static_cast<int>(strCommandLine.size()), &strWide[0],
         static_cast<int>(strWide.size()))));
-    return StartCommand(strWide, L"");
+    return StartCommand(strWide, L"", eStart);
 }
 
-bool CAppProcess::StartCommand(const std::wstring& strCommandLine,
-                               const std::wstring& strDirectory) {
+bool CAppProcess::StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory,
+                               AppStart eStart) {
     char szNarrow[2048] = "";
     ::WideCharToMultiByte(CP_ACP, 0, strCommandLine.c_str(), -1, szNarrow, sizeof szNarrow - 1,
                           nullptr, nullptr);
@@ -55,15 +55,19 @@ bool CAppProcess::StartCommand(const std::wstring& strCommandLine,
     ::SetCurrentDirectoryW(szOwnDirectory);
     if (!bCreated)
         return false;
-    PumpUntil([this] { return FindWindows() || !IsRunning(); }, 20000);
-    return m_hMain && ::IsWindowVisible(m_hMain);
+    PumpUntil([this, eStart] { return FindWindows(eStart) || !IsRunning(); }, 20000);
+    return m_hMain && (::IsWindowVisible(m_hMain) != FALSE) == (eStart == START_SHOWN);
 }
 
-bool CAppProcess::FindWindows() {
+// A shown window has made its pages. A hidden one exists before its initialisation has made
+// them, and is found once all three are there (the last comes just before the tray icon).
+bool CAppProcess::FindWindows(AppStart eStart) {
     m_hMain = FindOwnedDialog(m_pi.dwProcessId, IDC_TAB);
-    if (!m_hMain || !::IsWindowVisible(m_hMain))
+    if (!m_hMain || (eStart == START_SHOWN && !::IsWindowVisible(m_hMain)))
         return false;
     m_hTab = ::GetDlgItem(m_hMain, IDC_TAB);
+    for (HWND& hPage : m_hPage)
+        hPage = nullptr;
     for (HWND hPage : FindChildWindows(m_hMain, "#32770")) {
         if (::GetDlgItem(hPage, IDC_AUTOSTART))
             m_hPage[PAGE_BASIC] = hPage;
@@ -72,7 +76,8 @@ bool CAppProcess::FindWindows() {
         else
             m_hPage[PAGE_ABOUT] = hPage;
     }
-    return true;
+    return eStart == START_SHOWN ||
+           (m_hPage[PAGE_BASIC] && m_hPage[PAGE_REST] && m_hPage[PAGE_ABOUT]);
 }
 
 bool CAppProcess::IsRunning() const {

@@ -12,6 +12,10 @@ std::string AppExePath();
 
 enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
 
+// How the program is to come up: with its main window, or with its tray icon alone (started
+// from the Run value at logon).
+enum AppStart { START_SHOWN, START_IN_TRAY };
+
 class CAppProcess {
 public:
     CAppProcess() = default;
@@ -20,11 +24,13 @@ public:
     CAppProcess& operator=(const CAppProcess&) = delete;
 
     // Runs "<path of Somnavel.exe>" followed by strArguments and waits until the main window
-    // shows. False if it does not.
-    bool Start(const std::string& strArguments = "");
+    // shows (START_SHOWN), or until it exists with its pages, hidden (START_IN_TRAY). False if
+    // it does not come so.
+    bool Start(const std::string& strArguments = "", AppStart eStart = START_SHOWN);
     // Runs a command line as given (UTF-16, so that any path can be named) in a current
-    // directory (empty: the test's own) and waits until the main window shows.
-    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory);
+    // directory (empty: the test's own) and waits for the main window as Start does.
+    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory,
+                      AppStart eStart = START_SHOWN);
     bool IsRunning() const;
     bool WaitForExit(DWORD nTimeoutMs = 10000);
     // Ends a program that still runs: through its own exit path, TerminateProcess as a last
@@ -84,7 +90,7 @@ public:
     bool Flush() const;
 
 private:
-    bool FindWindows();
+    bool FindWindows(AppStart eStart);
 
     std::string m_strCommandLine;
     PROCESS_INFORMATION m_pi{};

@@ -23,9 +23,11 @@ void AppTest::TearDown() {
            "Shell_NotifyIcon, and a record did not match it.";
 }
 
-bool AppTest::Start(CAppProcess& app, const std::string& strArguments) {
-    if (!app.Start(strArguments)) {
-        ADD_FAILURE() << "Somnavel.exe did not show its main window: " << app.CommandLine();
+bool AppTest::Start(CAppProcess& app, const std::string& strArguments, AppStart eStart) {
+    if (!app.Start(strArguments, eStart)) {
+        ADD_FAILURE() << (eStart == START_SHOWN ? "Somnavel.exe did not show its main window: "
+                                                : "Somnavel.exe did not start hidden: ")
+                      << app.CommandLine();
         return false;
     }
     const HWND hMain = app.MainWindow();

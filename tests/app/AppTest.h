@@ -25,7 +25,8 @@ protected:
     void TearDown() override;
 
     // Starts app and waits for its tray icon to be added.
-    bool Start(CAppProcess& app, const std::string& strArguments = "");
+    bool Start(CAppProcess& app, const std::string& strArguments = "",
+               AppStart eStart = START_SHOWN);
     bool Start() { return Start(m_app); }
 
     // The Shell_NotifyIcon calls made for hWnd's icon, from the observer's record nFrom on.

@@ -91,6 +91,16 @@ std::string Bytes(const std::wstring& strText) {
                        (strText.size() + 1) * sizeof(wchar_t));
 }
 
+// The text of a value read through the UTF-16 call, without its terminating NUL.
+std::wstring TextOf(const std::string& strBytes) {
+    std::wstring strText(strBytes.size() / sizeof(wchar_t), L'\0');
+    strBytes.copy(reinterpret_cast<char*>(&strText[0]), strText.size() * sizeof(wchar_t));
+    return strText.substr(0, strText.find(L'\0'));
+}
+
+// What a click stores for the built program.
+std::string OwnCommandBytes() { return Bytes(L"\"" + Wide(AppExePath()) + L"\" /autostart"); }
+
 // A copy of Somnavel.exe in a folder of its own under the temporary folder, removed again.
 class CExeCopy {
 public:
@@ -129,9 +139,12 @@ class AutostartClickTest : public AppTest {
 protected:
     // Starts app with a command line and current directory of the test's choice and waits for
     // its tray icon, as Start() does.
-    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory) {
-        if (!m_app.StartCommand(strCommandLine, strDirectory)) {
-            ADD_FAILURE() << "Somnavel.exe did not show its main window: " << m_app.CommandLine();
+    bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory,
+                      AppStart eStart = START_SHOWN) {
+        if (!m_app.StartCommand(strCommandLine, strDirectory, eStart)) {
+            ADD_FAILURE() << (eStart == START_SHOWN ? "Somnavel.exe did not show its main window: "
+                                                    : "Somnavel.exe did not start hidden: ")
+                          << m_app.CommandLine();
             return false;
         }
         const HWND hMain = m_app.MainWindow();
@@ -158,8 +171,9 @@ protected:
 class AutostartPathTest : public AutostartClickTest,
                           public testing::WithParamInterface<ClickCase> {};
 
-// However the program was started, checking the box stores its full path in quotes, as text,
-// and nothing else; unchecking deletes it.
+// However the program was started, checking the box stores its full path in quotes and the
+// switch of a start at logon, as text, and nothing else; unchecking deletes it. Started from
+// exactly that text, the program shows its tray icon alone, and its box reads on.
 TEST_P(AutostartPathTest, ClickStoresTheQuotedFullPathAndTheNextDeletesIt) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
@@ -183,10 +197,20 @@ TEST_P(AutostartPathTest, ClickStoresTheQuotedFullPathAndTheNextDeletesIt) {
     RegistryValue value;
     ASSERT_TRUE(ReadAutostartValueW(value));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
-    EXPECT_EQ(HexBytes(Bytes(L"\"" + strExe + L"\"")), HexBytes(value.strData));
+    EXPECT_EQ(HexBytes(Bytes(L"\"" + strExe + L"\" /autostart")), HexBytes(value.strData));
+    const std::string strStored = value.strData;
 
     EXPECT_EQ(BST_UNCHECKED, ClickBox());
     EXPECT_FALSE(ReadAutostartValueW(value));
+    m_app.End();
+
+    // The system runs the stored text as it is, from a current directory of its own.
+    SetAutostartValueW(REG_SZ, strStored);
+    ASSERT_TRUE(StartCommand(TextOf(strStored), L"", START_IN_TRAY));
+    ASSERT_NE(0u, WaitForRealTick());
+    EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
+    EXPECT_EQ(BST_CHECKED, AutostartState(m_app));
     m_app.End(); // before its copy goes
 }
 
@@ -211,7 +235,7 @@ TEST_F(AutostartClickTest, ClickRewritesAnExistingValue) {
     RegistryValue value;
     ASSERT_TRUE(ReadAutostartValueW(value));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
-    EXPECT_EQ(HexBytes(Bytes(L"\"" + Wide(AppExePath()) + L"\"")), HexBytes(value.strData));
+    EXPECT_EQ(HexBytes(OwnCommandBytes()), HexBytes(value.strData));
 }
 
 // Unchecking when the value is already gone is what was asked for: the box stays unchecked and
@@ -228,3 +252,114 @@ TEST_F(AutostartClickTest, ClickOffWhenTheValueIsAlreadyGoneStaysOff) {
     EXPECT_FALSE(ReadAutostartValue(value));
     EXPECT_EQ(1u, FindTopLevelWindows(m_app.ProcessId(), "#32770").size()) << "a message appeared";
 }
+
+namespace {
+
+struct MarkCase {
+    const char* pszName;
+    DWORD nType; // REG_NONE: no mark
+    std::string strMark;
+    bool bChecked;
+};
+
+} // namespace
+
+class AutostartMarkTest : public AppTest, public testing::WithParamInterface<MarkCase> {};
+
+// Task Manager keeps the Run value of an entry the user disabled, and marks it: the box says
+// off for such a value, since Windows will not start it. Only Windows' own form of the mark (a
+// binary value with an odd first byte, whatever its length) disables; starting changes neither
+// value.
+TEST_P(AutostartMarkTest, BoxIsOffWhenTaskManagerDisabledTheEntry) {
+    const MarkCase& mark = GetParam();
+    CRunKeyGuard guard;
+    SetAutostartValueW(REG_SZ, OwnCommandBytes());
+    if (mark.nType == REG_NONE)
+        DeleteStartupMark();
+    else
+        SetStartupMark(mark.nType, mark.strMark);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(mark.bChecked ? BST_CHECKED : BST_UNCHECKED, AutostartState(m_app));
+    RegistryValue value;
+    ASSERT_TRUE(ReadAutostartValueW(value));
+    EXPECT_EQ(HexBytes(OwnCommandBytes()), HexBytes(value.strData));
+    ASSERT_EQ(mark.nType != REG_NONE, ReadStartupMark(value));
+    if (mark.nType != REG_NONE) {
+        EXPECT_EQ(mark.nType, value.nType);
+        EXPECT_EQ(HexBytes(mark.strMark), HexBytes(value.strData));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, AutostartMarkTest,
+    testing::Values(MarkCase{"NoMark", REG_NONE, "", true},
+                    MarkCase{"Enabled02", REG_BINARY, StartupMarkBytes(0x02), true},
+                    MarkCase{"Enabled06", REG_BINARY, StartupMarkBytes(0x06), true},
+                    MarkCase{"Disabled03", REG_BINARY, StartupMarkBytes(0x03), false},
+                    MarkCase{"Disabled07", REG_BINARY, StartupMarkBytes(0x07), false},
+                    MarkCase{"DisabledOneByte", REG_BINARY, "\x03", false},
+                    MarkCase{"DisabledLongerThan256Bytes", REG_BINARY,
+                             "\x03" + std::string(299, '\0'), false},
+                    MarkCase{"EmptyBinary", REG_BINARY, "", true},
+                    MarkCase{"OddDword", REG_DWORD, std::string("\x03\x00\x00\x00", 4), true},
+                    // "3" is byte 0x33, odd: a text is not Windows' mark.
+                    MarkCase{"OddText", REG_SZ, std::string("3\0", 2), true}),
+    CaseName());
+
+namespace {
+
+struct MarkClickCase {
+    const char* pszName;
+    bool bRunValue;       // the Run value exists at the start
+    BYTE nMark;           // Task Manager's first byte; 0: no mark
+    bool bMarkAfterStart; // the mark is written after the start, behind the program's back
+    bool bCheckedAfter;   // the click turned autostart on
+    bool bMarkAfter;      // the mark is still there after the click
+};
+
+} // namespace
+
+class AutostartMarkClickTest : public AutostartClickTest,
+                               public testing::WithParamInterface<MarkClickCase> {};
+
+// A click on makes Windows start the program again: the Run value is stored and Task Manager's
+// mark, whatever it says, goes. A click off deletes the Run value only.
+TEST_P(AutostartMarkClickTest, ClickOnRemovesTheMarkClickOffLeavesIt) {
+    const MarkClickCase& click = GetParam();
+    CRunKeyGuard guard;
+    if (click.bRunValue)
+        SetAutostartValueW(REG_SZ, OwnCommandBytes());
+    else
+        DeleteAutostartValue();
+    DeleteStartupMark();
+    const std::string strMark = click.nMark ? StartupMarkBytes(click.nMark) : std::string();
+    if (click.nMark && !click.bMarkAfterStart)
+        SetStartupMark(REG_BINARY, strMark);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(click.bCheckedAfter ? BST_UNCHECKED : BST_CHECKED, AutostartState(m_app));
+    if (click.nMark && click.bMarkAfterStart)
+        SetStartupMark(REG_BINARY, strMark);
+    ASSERT_TRUE(m_app.BringToFront());
+
+    EXPECT_EQ(click.bCheckedAfter ? BST_CHECKED : BST_UNCHECKED, ClickBox());
+    RegistryValue value;
+    ASSERT_EQ(click.bCheckedAfter, ReadAutostartValueW(value));
+    if (click.bCheckedAfter) {
+        EXPECT_EQ(HexBytes(OwnCommandBytes()), HexBytes(value.strData));
+    }
+    ASSERT_EQ(click.bMarkAfter, ReadStartupMark(value));
+    if (click.bMarkAfter) {
+        EXPECT_EQ(HexBytes(strMark), HexBytes(value.strData));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, AutostartMarkClickTest,
+    testing::Values(MarkClickCase{"OnWithTheValueDisabled", true, 0x03, false, true, false},
+                    MarkClickCase{"OnWithoutValueDisabledMark", false, 0x07, false, true, false},
+                    MarkClickCase{"OnWithAnEnabledMark", false, 0x02, false, true, false},
+                    MarkClickCase{"OffLeavesAnEnabledMark", true, 0x06, false, false, true},
+                    MarkClickCase{"OffLeavesAMarkMadeSinceTheStart", true, 0x03, true, false,
+                                  true}),
+    CaseName());

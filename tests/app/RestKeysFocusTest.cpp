@@ -12,8 +12,9 @@ namespace {
 
 struct FocusCase {
     const char* pszName;
-    bool bMainShown;    // the main window shows during the rest
-    bool bMainHasFocus; // else a window of the test has the keyboard
+    bool bMainShown;          // the main window shows during the rest
+    bool bMainHasFocus;       // else a window of the test has the keyboard
+    bool bQuietStart = false; // started at logon, the window never shown
 };
 
 bool IsForeground(HWND hWnd) {
@@ -38,13 +39,14 @@ protected:
 TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     const FocusCase& focus = GetParam();
     CKeyProbe probe;
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start(m_app, focus.bQuietStart ? "/autostart" : "",
+                      focus.bQuietStart ? START_IN_TRAY : START_SHOWN));
     const HWND hUser = focus.bMainHasFocus ? m_app.MainWindow() : probe.Window();
     if (focus.bMainHasFocus)
         ASSERT_TRUE(m_app.BringToFront());
     else
         ASSERT_TRUE(probe.TakeFocus());
-    if (!focus.bMainShown) {
+    if (!focus.bMainShown && !focus.bQuietStart) {
         ASSERT_TRUE(m_app.HideInactive());
     }
     ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
@@ -77,7 +79,8 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
 INSTANTIATE_TEST_SUITE_P(Foreground, RestGivesBackTest,
                          testing::Values(FocusCase{"OtherWindowMainShown", true, false},
                                          FocusCase{"OtherWindowMainHidden", false, false},
-                                         FocusCase{"MainWindow", true, true}),
+                                         FocusCase{"MainWindow", true, true},
+                                         FocusCase{"OtherWindowQuietStart", false, false, true}),
                          CaseName());
 
 // Ticks keep coming before and during the rest (the tick timer is stopped, but anything can

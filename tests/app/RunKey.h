@@ -1,4 +1,5 @@
-// The current user's Run key, where the program keeps its autostart entry.
+// The current user's Run key, where the program keeps its autostart entry, and Task Manager's
+// startup list beside it, which can keep that entry from starting.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 
 extern const char RUN_KEY_PATH[];
 extern const char AUTOSTART_VALUE[];
+extern const char STARTUP_APPROVED_KEY_PATH[];
 
 struct RegistryValue {
     std::string strName;
@@ -27,15 +29,34 @@ bool ReadAutostartValue(RegistryValue& value);
 // The autostart value read through the UTF-16 call: a text comes back as UTF-16 bytes.
 bool ReadAutostartValueW(RegistryValue& value);
 
-// Remembers the Run key as it was and puts it back when it goes out of scope.
-class CRunKeyGuard {
+// Task Manager's mark for the autostart entry, named like it: Windows writes 12 bytes, the first
+// odd when the user disabled the entry. Set with exactly these bytes (creating the key).
+void SetStartupMark(DWORD nType, const std::string& strData);
+// Windows' own 12-byte mark: nState (2 or 6 enabled, 3 or 7 disabled) and a time stamp.
+std::string StartupMarkBytes(BYTE nState);
+void DeleteStartupMark();
+bool ReadStartupMark(RegistryValue& value);
+
+// Remembers a key of the current user as it was and puts it back when it goes out of scope.
+class CKeyGuard {
 public:
-    CRunKeyGuard();
-    ~CRunKeyGuard();
-    CRunKeyGuard(const CRunKeyGuard&) = delete;
-    CRunKeyGuard& operator=(const CRunKeyGuard&) = delete;
+    explicit CKeyGuard(const char* pszPath);
+    ~CKeyGuard();
+    CKeyGuard(const CKeyGuard&) = delete;
+    CKeyGuard& operator=(const CKeyGuard&) = delete;
 
 private:
+    const char* m_pszPath;
     bool m_bExisted = false;
     std::vector<RegistryValue> m_vecValues;
+};
+
+// The Run key and Task Manager's startup list, put back as they were.
+class CRunKeyGuard {
+public:
+    CRunKeyGuard() : m_run(RUN_KEY_PATH), m_approved(STARTUP_APPROVED_KEY_PATH) {}
+
+private:
+    CKeyGuard m_run;
+    CKeyGuard m_approved;
 };

@@ -1,6 +1,7 @@
 // The autostart box when the registry refuses: the page runs in this process, and the registry
 // calls it makes through this program's import table can be made to fail. Whatever happens,
-// after a click the box tells what the registry holds.
+// after a click the box tells what the registry holds: on only for a Run value that Windows
+// will start, which Task Manager's disabled mark prevents.
 #include "CaseName.h"
 #include "Dialog0.h"
 #include "ImportPatch.h"
@@ -14,24 +15,29 @@
 
 namespace {
 
-enum class Fault { None, CreateKey, SetValue, DeleteValue };
+// DeleteValue fails the Run value's deletion, DeleteMark that of Task Manager's mark.
+enum class Fault { None, CreateKey, SetValue, DeleteValue, DeleteMark };
 
 // What the replacements do and saw; set up before a click, read after it.
 struct CRegistryLog {
     Fault eFault = Fault::None;
     int nCreateKeyCalls = 0;
     int nSetValueCalls = 0;
-    int nDeleteValueCalls = 0;
+    int nDeleteValueCalls = 0; // on the Run key
+    int nDeleteMarkCalls = 0;  // on Task Manager's key
     LONG lLastDeleteResult = -1;
+    HKEY hApprovedKey = nullptr; // the last handle the page opened on Task Manager's key
 };
 CRegistryLog g_log;
 
 using RegCreateKeyExAFn = decltype(&::RegCreateKeyExA);
 using RegSetValueExWFn = decltype(&::RegSetValueExW);
 using RegDeleteValueAFn = decltype(&::RegDeleteValueA);
+using RegOpenKeyExAFn = decltype(&::RegOpenKeyExA);
 RegCreateKeyExAFn g_pfnCreateKey = nullptr;
 RegSetValueExWFn g_pfnSetValue = nullptr;
 RegDeleteValueAFn g_pfnDeleteValue = nullptr;
+RegOpenKeyExAFn g_pfnOpenKey = nullptr;
 
 LONG WINAPI CreateKey(HKEY hKey, LPCSTR pszSubKey, DWORD dwReserved, LPSTR pszClass,
                       DWORD dwOptions, REGSAM samDesired, LPSECURITY_ATTRIBUTES pSecurity,
@@ -51,36 +57,53 @@ LONG WINAPI SetValue(HKEY hKey, LPCWSTR pszName, DWORD dwReserved, DWORD dwType,
     return g_pfnSetValue(hKey, pszName, dwReserved, dwType, pData, cbData);
 }
 
-LONG WINAPI DeleteValue(HKEY hKey, LPCSTR pszName) {
-    ++g_log.nDeleteValueCalls;
-    g_log.lLastDeleteResult =
-        g_log.eFault == Fault::DeleteValue ? ERROR_ACCESS_DENIED : g_pfnDeleteValue(hKey, pszName);
-    return g_log.lLastDeleteResult;
+LONG WINAPI OpenKey(HKEY hKey, LPCSTR pszSubKey, DWORD dwOptions, REGSAM samDesired,
+                    PHKEY phResult) {
+    const LONG lResult = g_pfnOpenKey(hKey, pszSubKey, dwOptions, samDesired, phResult);
+    if (lResult == ERROR_SUCCESS && pszSubKey &&
+        ::lstrcmpiA(pszSubKey, STARTUP_APPROVED_KEY_PATH) == 0)
+        g_log.hApprovedKey = *phResult;
+    return lResult;
 }
 
-// The three registry calls of a click, recorded and failing as g_log says, for the life of
-// the object.
+LONG WINAPI DeleteValue(HKEY hKey, LPCSTR pszName) {
+    const bool bMark = hKey == g_log.hApprovedKey;
+    ++(bMark ? g_log.nDeleteMarkCalls : g_log.nDeleteValueCalls);
+    const Fault eFails = bMark ? Fault::DeleteMark : Fault::DeleteValue;
+    const LONG lResult =
+        g_log.eFault == eFails ? ERROR_ACCESS_DENIED : g_pfnDeleteValue(hKey, pszName);
+    if (!bMark)
+        g_log.lLastDeleteResult = lResult;
+    return lResult;
+}
+
+// The registry calls of a click, recorded and failing as g_log says, for the life of the
+// object.
 class CRegistryFaults {
 public:
     explicit CRegistryFaults(Fault eFault)
         : m_createKey("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<const void*>(&CreateKey)),
           m_setValue("advapi32.dll", "RegSetValueExW", reinterpret_cast<const void*>(&SetValue)),
           m_deleteValue("advapi32.dll", "RegDeleteValueA",
-                        reinterpret_cast<const void*>(&DeleteValue)) {
+                        reinterpret_cast<const void*>(&DeleteValue)),
+          m_openKey("advapi32.dll", "RegOpenKeyExA", reinterpret_cast<const void*>(&OpenKey)) {
         g_log = CRegistryLog{};
         g_log.eFault = eFault;
         g_pfnCreateKey = m_createKey.Original<RegCreateKeyExAFn>();
         g_pfnSetValue = m_setValue.Original<RegSetValueExWFn>();
         g_pfnDeleteValue = m_deleteValue.Original<RegDeleteValueAFn>();
+        g_pfnOpenKey = m_openKey.Original<RegOpenKeyExAFn>();
     }
     bool IsActive() const {
-        return m_createKey.IsActive() && m_setValue.IsActive() && m_deleteValue.IsActive();
+        return m_createKey.IsActive() && m_setValue.IsActive() && m_deleteValue.IsActive() &&
+               m_openKey.IsActive();
     }
 
 private:
     CImportPatch m_createKey;
     CImportPatch m_setValue;
     CImportPatch m_deleteValue;
+    CImportPatch m_openKey;
 };
 
 const char HOST_CLASS[] = "SomnavelTestPageHost";
@@ -160,6 +183,8 @@ struct FaultCase {
     Fault eFault;
     bool bCheckedAfter; // the box after the click
     bool bValueAfter;   // the value after the click
+    BYTE nMark = 0;     // first byte of Task Manager's mark when the page starts; 0: none
+    bool bMarkAfter = false;
 };
 
 } // namespace
@@ -170,12 +195,16 @@ TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
     const FaultCase& fault = GetParam();
     CRunKeyGuard guard;
     if (fault.bValueBefore)
-        SetAutostartValue(REG_SZ, std::string("\"C:\\Somnavel.exe\"", 17) + '\0');
+        SetAutostartValue(REG_SZ, std::string("\"C:\\Somnavel.exe\" /autostart", 28) + '\0');
     else
         DeleteAutostartValue();
+    DeleteStartupMark();
+    if (fault.nMark)
+        SetStartupMark(REG_BINARY, StartupMarkBytes(fault.nMark));
+    const bool bCheckedBefore = fault.bValueBefore && !(fault.nMark & 1);
 
     CPageHost host;
-    ASSERT_EQ(fault.bValueBefore ? BST_CHECKED : BST_UNCHECKED, host.State());
+    ASSERT_EQ(bCheckedBefore ? BST_CHECKED : BST_UNCHECKED, host.State());
     if (fault.bGoneBeforeClick)
         DeleteAutostartValue();
     {
@@ -186,13 +215,19 @@ TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
     EXPECT_EQ(fault.bCheckedAfter ? BST_CHECKED : BST_UNCHECKED, host.State());
     RegistryValue value;
     EXPECT_EQ(fault.bValueAfter, ReadAutostartValue(value));
+    EXPECT_EQ(fault.bMarkAfter, ReadStartupMark(value));
 
-    // The failed call was the one made, and nothing was tried after it.
+    // The failed call was the one made, and nothing was tried after it; the mark goes only
+    // once the Run value is stored, and a click off leaves it alone.
     EXPECT_EQ(1, g_log.nCreateKeyCalls);
-    const bool bTurnedOn = !fault.bValueBefore;
+    const bool bTurnedOn = !bCheckedBefore;
     const bool bOpened = fault.eFault != Fault::CreateKey;
     EXPECT_EQ(bOpened && bTurnedOn ? 1 : 0, g_log.nSetValueCalls);
     EXPECT_EQ(bOpened && !bTurnedOn ? 1 : 0, g_log.nDeleteValueCalls);
+    const bool bStored = bOpened && bTurnedOn && fault.eFault != Fault::SetValue;
+    if (!bStored || fault.nMark) {
+        EXPECT_EQ(bStored ? 1 : 0, g_log.nDeleteMarkCalls);
+    }
     if (fault.bGoneBeforeClick) {
         EXPECT_EQ(ERROR_FILE_NOT_FOUND, g_log.lLastDeleteResult);
     }
@@ -200,12 +235,23 @@ TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, AutostartFaultTest,
-    testing::Values(FaultCase{"OnStored", false, false, Fault::None, true, true},
-                    FaultCase{"OffDeleted", true, false, Fault::None, false, false},
-                    FaultCase{"OnButRunKeyWillNotOpen", false, false, Fault::CreateKey, false,
-                              false},
-                    FaultCase{"OffButRunKeyWillNotOpen", true, false, Fault::CreateKey, true, true},
-                    FaultCase{"OnButValueNotStored", false, false, Fault::SetValue, false, false},
-                    FaultCase{"OffButValueNotDeleted", true, false, Fault::DeleteValue, true, true},
-                    FaultCase{"OffWithTheValueAlreadyGone", true, true, Fault::None, false, false}),
+    testing::Values(
+        FaultCase{"OnStored", false, false, Fault::None, true, true},
+        FaultCase{"OffDeleted", true, false, Fault::None, false, false},
+        FaultCase{"OnButRunKeyWillNotOpen", false, false, Fault::CreateKey, false, false},
+        FaultCase{"OffButRunKeyWillNotOpen", true, false, Fault::CreateKey, true, true},
+        FaultCase{"OnButValueNotStored", false, false, Fault::SetValue, false, false},
+        FaultCase{"OffButValueNotDeleted", true, false, Fault::DeleteValue, true, true},
+        FaultCase{"OffWithTheValueAlreadyGone", true, true, Fault::None, false, false},
+        // Task Manager's mark: a click on takes it away, so that Windows starts the
+        // value again; where it stays and disables, the value stays stored (Task
+        // Manager lists it as disabled) and the box says off.
+        FaultCase{"OnRemovesTheDisabledMark", true, false, Fault::None, true, true, 0x03, false},
+        FaultCase{"OnRemovesAnEnabledMark", false, false, Fault::None, true, true, 0x02, false},
+        FaultCase{"OnButDisabledMarkStays", true, false, Fault::DeleteMark, false, true, 0x07,
+                  true},
+        FaultCase{"OnButEnabledMarkStays", false, false, Fault::DeleteMark, true, true, 0x06, true},
+        FaultCase{"OnButValueNotStoredLeavesTheMark", false, false, Fault::SetValue, false, false,
+                  0x03, true},
+        FaultCase{"OffLeavesTheMark", true, false, Fault::None, false, false, 0x02, true}),
     CaseName());
