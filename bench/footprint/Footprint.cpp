@@ -184,7 +184,10 @@ int main(int argc, char** argv) {
         DWORD nProcessId = 0;
         ::GetWindowThreadProcessId(hMain, &nProcessId);
         const ProcessResources r = ReadProcessResources(nProcessId);
-        std::printf("%ld %ld %ld %ld\n", r.nHandles, r.nGdiObjects, r.nWindows, r.nMenus);
+        std::printf("handles %ld  GDI objects %ld (DCs %ld, regions %ld, bitmaps %ld)  "
+                    "windows %ld  menu bars %ld\n",
+                    r.nHandles, r.nGdiObjects, r.nGdiDcs, r.nGdiRegions, r.nGdiBitmaps, r.nWindows,
+                    r.nMenus);
         return 0;
     }
     if (std::strcmp(pszCommand, "waitrest") == 0)

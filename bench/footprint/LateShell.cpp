@@ -237,14 +237,17 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
                 nDelayMs, nLateSeconds);
     std::printf("timeline (s from the start of the late phase; caption = seconds left; "
                 "key press/release: time around SendInput / until it reached a window, ms):\n");
+    // The rows around the late phase; the summary covers them all.
+    auto shown = [&](double msAt) { return msAt >= msLate - 2000 && msAt < msLateEnd + 5000; };
     for (const Sample& s : samples)
-        std::printf("  %-6s %+6.1f  caption %4d  press %7.1f / %7.1f  release %7.1f / %7.1f\n",
-                    kPhaseNames[s.ePhase], (s.msAt - msLate) / 1000, s.nCaption, s.msCall[0],
-                    s.msArrive[0], s.msCall[1], s.msArrive[1]);
+        if (shown(s.msAt))
+            std::printf("  %-6s %+6.1f  caption %4d  press %7.1f / %7.1f  release %7.1f / %7.1f\n",
+                        kPhaseNames[s.ePhase], (s.msAt - msLate) / 1000, s.nCaption, s.msCall[0],
+                        s.msArrive[0], s.msCall[1], s.msArrive[1]);
 
     std::printf("tray calls received (time of arrival, answer, tooltip's seconds):\n");
     for (const StandInCall& c : calls)
-        if (c.msReceived >= msBefore)
+        if (shown(c.msReceived))
             std::printf("  %-6s at %+6.1f s  answered %+6.1f s  result %ld  %d\n",
                         NimName(c.nMessage), (c.msReceived - msLate) / 1000,
                         (c.msAnswered - msLate) / 1000, static_cast<long>(c.nResult),
@@ -290,6 +293,21 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
                 countCalls(msBefore, msLate), BEFORE_SECONDS, countCalls(msLate, msLateEnd),
                 nLateSeconds, countCalls(msLateEnd, msLateEnd + AFTER_SECONDS * 1000.0),
                 AFTER_SECONDS);
+    // A tick above the last 20 seconds counts only with credit, which only the hooks give (three
+    // ticks' worth per input): ticks that counted beyond three show the hooks were called.
+    int nLateTicks = 0, nLateCounted = 0, nPrevTip = -1;
+    for (const StandInCall& c : calls) {
+        const int nTip = ClockSeconds(c.strTip);
+        if (c.msReceived >= msLate && c.msReceived < msLateEnd && c.nMessage == NIM_MODIFY) {
+            ++nLateTicks;
+            nLateCounted += nPrevTip >= 0 && nTip >= 0 && nTip < nPrevTip;
+        }
+        if (nTip >= 0)
+            nPrevTip = nTip;
+    }
+    std::printf("  ticks that counted in the late phase: %d of %d (input only the hooks saw "
+                "gives the credit, three ticks' worth)\n",
+                nLateCounted, nLateTicks);
     std::printf("  caption's seconds left: %d at the start of the late phase, %d at its end, "
                 "%d at the end\n",
                 captionAt(PHASE_BEFORE, true), captionAt(PHASE_LATE, true),

@@ -36,9 +36,30 @@ bool StartPeriod(HWND hMain) {
     return CaptionSeconds(hMain) > FINAL_SECONDS;
 }
 
+// Counts down to nTarget seconds left in batches of one input and three posted ticks (the input
+// grants three), each batch waiting until the caption shows its ticks counted: an input given
+// earlier would overtake ticks still queued (the hooks are called through sent messages). Under
+// Wine SendInput returns once the low-level hooks have run, so the credit needs no round trip.
+void CountDownTo(HWND hMain, int nTarget) {
+    int nMove = 1;
+    for (int nLeft = CaptionSeconds(hMain); nLeft > nTarget; nLeft = CaptionSeconds(hMain)) {
+        const int nBatch = nLeft - nTarget < 3 ? nLeft - nTarget : 3;
+        MouseMove(nMove);
+        nMove = -nMove;
+        for (int i = 0; i < nBatch; ++i)
+            ::PostMessageA(hMain, WM_TIMER, TIMER_TICK, 0);
+        for (int nWaited = 0; nWaited < 2000; ++nWaited) {
+            const int nNow = CaptionSeconds(hMain);
+            if (nNow >= 0 && nNow <= nLeft - nBatch)
+                break;
+            ::Sleep(1);
+        }
+    }
+}
+
 // Posted ticks to the end of the period: with input down to the last seconds, then without.
 bool DriveToRest(HWND hMain) {
-    Countdown(hMain, FINAL_SECONDS);
+    CountDownTo(hMain, FINAL_SECONDS);
     const int nLeft = CaptionSeconds(hMain);
     // A few more than needed: the program ignores ticks from the one that ends the period on.
     for (int i = 0; i < (nLeft > 0 ? nLeft : 0) + 3; ++i)
@@ -95,10 +116,10 @@ bool EndRestWithClick(HWND hMain) {
 // Prints what the program holds, then waits for a line on the input: scripts/bench reads the
 // process's memory in between.
 void Report(const char* pszWhen, const ProcessResources& r, double nSeconds) {
-    std::printf("%-22s %7.1f s  handles %4ld  GDI objects %4ld  USER objects %4ld "
-                "(windows %ld, menu bars %ld)\n",
-                pszWhen, nSeconds, r.nHandles, r.nGdiObjects, r.nWindows + r.nMenus, r.nWindows,
-                r.nMenus);
+    std::printf("%-22s %6.1f s  handles %3ld  GDI objects %3ld (DCs %ld, regions %ld, bitmaps "
+                "%ld)  USER objects %3ld (windows %ld, menu bars %ld)\n",
+                pszWhen, nSeconds, r.nHandles, r.nGdiObjects, r.nGdiDcs, r.nGdiRegions,
+                r.nGdiBitmaps, r.nWindows + r.nMenus, r.nWindows, r.nMenus);
     std::fflush(stdout);
     char szLine[16];
     std::fgets(szLine, sizeof szLine, stdin);
@@ -150,7 +171,7 @@ int RunLongDay(HWND hMain, int nCycles, bool bStandIn) {
             Report(szWhen, ReadProcessResources(nProcessId), Seconds(tStart));
         }
     }
-    std::printf("driving %d periods took %.1f s, ending %d rests %.1f s\n", nCycles,
-                nDriveSeconds, nCycles, nRestSeconds);
+    std::printf("driving %d periods took %.1f s, ending %d rests %.1f s\n", nCycles, nDriveSeconds,
+                nCycles, nRestSeconds);
     return 0;
 }

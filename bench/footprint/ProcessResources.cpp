@@ -59,29 +59,39 @@ constexpr size_t GDI_ENTRY_SIZE = 24;
 constexpr size_t GDI_ENTRY_STOCK = 12;
 constexpr size_t GDI_ENTRY_TYPE = 14;
 
-long GdiObjectCount(HANDLE hProcess) {
+// Type bytes of the entries, checked by CheckResourceCounts.
+constexpr unsigned char GDI_TYPE_DC = 0x01;
+constexpr unsigned char GDI_TYPE_REGION = 0x04;
+constexpr unsigned char GDI_TYPE_BITMAP = 0x09;
+
+bool CountGdiObjects(HANDLE hProcess, ProcessResources& resources) {
     PROCESS_BASIC_INFORMATION pbi{};
     if (::NtQueryInformationProcess(hProcess, ProcessBasicInformation, &pbi, sizeof pbi, nullptr) <
             0 ||
         !pbi.PebBaseAddress)
-        return -1;
+        return false;
     ULONG_PTR nTable = 0;
     if (!::ReadProcessMemory(hProcess,
                              reinterpret_cast<const char*>(pbi.PebBaseAddress) + PEB_GDI_TABLE,
                              &nTable, sizeof nTable, nullptr) ||
         nTable == 0)
-        return -1;
+        return false;
     std::vector<unsigned char> table(GDI_ENTRIES * GDI_ENTRY_SIZE);
     if (!::ReadProcessMemory(hProcess, reinterpret_cast<const void*>(nTable), table.data(),
                              table.size(), nullptr))
-        return -1;
-    long nObjects = 0;
+        return false;
+    resources.nGdiObjects = resources.nGdiDcs = resources.nGdiRegions = resources.nGdiBitmaps = 0;
     for (size_t i = 0; i < GDI_ENTRIES; ++i) {
         const unsigned char* pEntry = table.data() + i * GDI_ENTRY_SIZE;
-        if (pEntry[GDI_ENTRY_TYPE] != 0 && !(pEntry[GDI_ENTRY_STOCK] & 0x80))
-            ++nObjects;
+        const unsigned char nType = pEntry[GDI_ENTRY_TYPE];
+        if (nType == 0 || (pEntry[GDI_ENTRY_STOCK] & 0x80))
+            continue;
+        ++resources.nGdiObjects;
+        resources.nGdiDcs += nType == GDI_TYPE_DC;
+        resources.nGdiRegions += nType == GDI_TYPE_REGION;
+        resources.nGdiBitmaps += nType == GDI_TYPE_BITMAP;
     }
-    return nObjects;
+    return true;
 }
 
 struct WindowCount {
@@ -135,7 +145,7 @@ ProcessResources ReadProcessResources(DWORD nProcessId) {
     const HANDLE hProcess =
         ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, nProcessId);
     if (hProcess) {
-        resources.nGdiObjects = GdiObjectCount(hProcess);
+        CountGdiObjects(hProcess, resources);
         ::CloseHandle(hProcess);
     }
     const WindowCount windows = CountWindows(nProcessId);
@@ -183,21 +193,25 @@ bool CheckResourceCounts() {
 
     HGDIOBJ hObjects[7] = {};
     HDC hDc = nullptr;
-    check({"GDI: 3 brushes, 2 pens, 1 bitmap, 1 font made", &ProcessResources::nGdiObjects, 7},
-          [&] {
-              hObjects[0] = ::CreateSolidBrush(RGB(1, 2, 3));
-              hObjects[1] = ::CreateSolidBrush(RGB(4, 5, 6));
-              hObjects[2] = ::CreateHatchBrush(HS_CROSS, RGB(7, 8, 9));
-              hObjects[3] = ::CreatePen(PS_SOLID, 1, RGB(1, 1, 1));
-              hObjects[4] = ::CreatePen(PS_DASH, 1, RGB(2, 2, 2));
-              hObjects[5] = ::CreateBitmap(8, 8, 1, 1, nullptr);
-              hObjects[6] = ::CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                                          0, "Arial");
-          });
-    check({"GDI: 1 memory DC made", &ProcessResources::nGdiObjects, 1},
+    check({"GDI: 3 brushes, 2 pens, 1 font made", &ProcessResources::nGdiObjects, 6}, [&] {
+        hObjects[0] = ::CreateSolidBrush(RGB(1, 2, 3));
+        hObjects[1] = ::CreateSolidBrush(RGB(4, 5, 6));
+        hObjects[2] = ::CreateHatchBrush(HS_CROSS, RGB(7, 8, 9));
+        hObjects[3] = ::CreatePen(PS_SOLID, 1, RGB(1, 1, 1));
+        hObjects[4] = ::CreatePen(PS_DASH, 1, RGB(2, 2, 2));
+        hObjects[5] =
+            ::CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    });
+    check({"GDI bitmaps: 1 bitmap made", &ProcessResources::nGdiBitmaps, 1},
+          [&] { hObjects[6] = ::CreateBitmap(8, 8, 1, 1, nullptr); });
+    HRGN hRegion = nullptr;
+    check({"GDI regions: 1 region made", &ProcessResources::nGdiRegions, 1},
+          [&] { hRegion = ::CreateRectRgn(0, 0, 5, 5); });
+    check({"GDI DCs: 1 memory DC made", &ProcessResources::nGdiDcs, 1},
           [&] { hDc = ::CreateCompatibleDC(nullptr); });
-    check({"GDI: all 8 deleted", &ProcessResources::nGdiObjects, -8}, [&] {
+    check({"GDI: all 9 deleted", &ProcessResources::nGdiObjects, -9}, [&] {
         ::DeleteDC(hDc);
+        ::DeleteObject(hRegion);
         for (HGDIOBJ h : hObjects)
             ::DeleteObject(h);
     });
