@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +185,34 @@ const char* NimName(DWORD nMessage) {
     }
 }
 
+// What the measurement shows when a hook's thread does not take messages: a low-level keyboard
+// hook on a thread of the bench that waits without taking any for 4 s (Wine skips the hooks of
+// a thread that has taken no message for 5 s), one key pressed meanwhile. Returns the time
+// around its SendInput.
+double KeyPastStalledHook(CProbeWindow& probe) {
+    HANDLE hHooked = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread stalled([hHooked] {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread's message queue
+        const HHOOK hHook = ::SetWindowsHookExA(
+            WH_KEYBOARD_LL,
+            [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+            },
+            ::GetModuleHandleA(nullptr), 0);
+        ::SetEvent(hHooked);
+        ::Sleep(4000);
+        ::UnhookWindowsHookEx(hHook);
+    });
+    ::WaitForSingleObject(hHooked, INFINITE);
+    double msArrive = 0;
+    const double msPress = probe.Key(false, msArrive);
+    stalled.join();
+    probe.Key(true, msArrive);
+    ::CloseHandle(hHooked);
+    return msPress;
+}
+
 } // namespace
 
 int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
@@ -193,6 +222,8 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
         return 1;
     }
     ParkPointer();
+    CProbeWindow probe;
+    const double msStalled = KeyPastStalledHook(probe);
     char szCommand[MAX_PATH * 2];
     std::snprintf(szCommand, sizeof szCommand, "\"%s\"", pszExe);
     STARTUPINFOA si{};
@@ -209,7 +240,6 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
         ::TerminateProcess(pi.hProcess, 1);
         return 1;
     }
-    CProbeWindow probe;
     // Past the start: the program is counting with input once a second.
     std::vector<Sample> samples;
     SampleUntil(PHASE_BEFORE, shell.Now() + 2000, shell, hMain, probe, samples);
@@ -318,6 +348,9 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
                     kPhaseNames[ePhase], f.nEvents, Spread(f.vecCall).c_str(),
                     Spread(f.vecArrive).c_str(), f.nLost);
     }
+    std::printf("  (for comparison: a key past a hook whose thread takes no messages: "
+                "SendInput %.1f ms)\n",
+                msStalled);
     std::printf("  last late answer %.1f s after the late phase ended\n",
                 (msLastLateAnswer - msLateEnd) / 1000);
     if (msCountingAgain >= 0)
