@@ -1,4 +1,5 @@
 #include "HookWatch.h"
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,6 @@ TEST_P(HookWatchTest, AsksForTheRepairThatTheReportsCallFor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HookWatchTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, HookWatchTest, testing::ValuesIn(kCases), CaseName());
 
 } // namespace

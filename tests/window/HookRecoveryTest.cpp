@@ -3,6 +3,7 @@
 // gives real input. The main window notices input that no hook reported and installs its hooks
 // anew; the rest screen's hook stays the first one called.
 #include "ActivityHooks.h"
+#include "CaseName.h"
 #include "Input.h"
 #include "KeyProbe.h"
 #include "MainWindowRun.h"
@@ -164,10 +165,7 @@ const LossCase kLosses[] = {
     {"BothLostMouseMoved", true, true, INPUT_MOUSE_MOVE},
 };
 
-INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses),
-                         [](const testing::TestParamInfo<LossCase>& info) {
-                             return std::string(info.param.pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses), CaseName());
 
 // The rest screen's hook is taken away during a rest: keys, pressed through the X server as a
 // keyboard would, reach the desktop until the next tick installs the hook anew. Shift, held
