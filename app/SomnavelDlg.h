@@ -76,7 +76,7 @@ private:
     NOTIFYICONDATAA m_nid = {};
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
     // The shell refused the last call: it has no icon of ours (never added, or lost without a
-    // word), so the next tick adds it again.
+    // word), so the tick adds it again after its own tray call.
     bool m_bTrayIconMissing = false;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nBlinkTimer = 0;

@@ -12,11 +12,11 @@ bool g_bRestBrushMade = false;
 
 // Keys the system held down when the hook was installed. Their release is let through, once: a
 // Shift held into the rest and let go during it must not stay down after the rest.
-bool g_bHeldAtRestStart[256];
+bool g_bHeldAtHookStart[256];
 
 void RememberHeldKeys() {
     for (int nKey = 0; nKey < 256; ++nKey)
-        g_bHeldAtRestStart[nKey] = (::GetAsyncKeyState(nKey) & 0x8000) != 0;
+        g_bHeldAtHookStart[nKey] = (::GetAsyncKeyState(nKey) & 0x8000) != 0;
 }
 
 // Moves a control of the rest screen to its place in the row. A control moved while it
@@ -36,12 +36,12 @@ void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
 } // namespace
 
 // Discards every key of the desktop, before any window or earlier hook sees it: presses,
-// their repeats and their releases. Only the release of a key already down when the rest
-// began goes on, so that the system's view of the keyboard ends up with nothing held.
+// their repeats and their releases. Only the release of a key already down when the hook
+// was installed goes on, so that the system's view of the keyboard ends up with nothing held.
 LRESULT CALLBACK RestKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
     g_bRestKeyReported = true;
     if (nCode == HC_ACTION && (wParam == WM_KEYUP || wParam == WM_SYSKEYUP)) {
-        bool& bHeld = g_bHeldAtRestStart[reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF];
+        bool& bHeld = g_bHeldAtHookStart[reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF];
         if (bHeld) {
             bHeld = false;
             return ::CallNextHookEx(g_hRestKeyboardHook, nCode, wParam, lParam);
