@@ -24,9 +24,9 @@ void InstallActivityHooks() {
     RemoveActivityHooks();
     // Thread 0: the input of the whole desktop, whichever window has the focus.
     g_hKeyboardHook =
-        ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardActivityProc, ::GetModuleHandleA(nullptr), 0);
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardActivityProc, ::GetModuleHandleW(nullptr), 0);
     g_hMouseHook =
-        ::SetWindowsHookExA(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleA(nullptr), 0);
+        ::SetWindowsHookExW(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleW(nullptr), 0);
 }
 
 void RemoveActivityHooks() {

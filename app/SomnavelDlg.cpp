@@ -7,7 +7,7 @@
 
 namespace {
 // The shell broadcasts this when the taskbar is (re)created: the tray icon must be added anew.
-const UINT WM_TASKBARCREATED = ::RegisterWindowMessageA("TaskbarCreated");
+const UINT WM_TASKBARCREATED = ::RegisterWindowMessageW(L"TaskbarCreated");
 
 // A menu loop or a move/size loop of this thread keeps the mouse captured for itself: a rest
 // screen run inside it would never get the click that ends the rest, and with every key
@@ -21,7 +21,7 @@ bool EndMouseLoop() {
     if (info.flags & GUI_INMENUMODE)
         ::EndMenu();
     if (info.hwndMoveSize)
-        ::SendMessageA(info.hwndMoveSize, WM_CANCELMODE, 0, 0);
+        ::SendMessageW(info.hwndMoveSize, WM_CANCELMODE, 0, 0);
     return true;
 }
 

@@ -73,7 +73,7 @@ private:
     HICON m_hIconNormal = nullptr;
     HICON m_hIconBlank = nullptr;
     HICON m_hIconDigit[10] = {};
-    NOTIFYICONDATAA m_nid = {};
+    NOTIFYICONDATAW m_nid = {};
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
     // The shell refused the last call: it has no icon of ours (never added, or lost without a
     // word), so the tick adds it again after its own tray call.

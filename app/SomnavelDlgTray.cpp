@@ -4,22 +4,22 @@
 #include "CountdownText.h"
 #include "resource.h"
 
-#include <cstring>
-
 void CSomnavelDlg::LoadTrayIcons() {
-    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
-    m_hIconNormal = ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    m_hIconNormal = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
     m_hIconBlank = nullptr;
     for (int n = 0; n < 10; ++n)
-        m_hIconDigit[n] = ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_DIGIT_0 + n));
+        m_hIconDigit[n] = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDI_DIGIT_0 + n));
 }
 
 namespace {
 
-// Copies a text into the tooltip field, cut between characters when it would not fit.
-void CopyTip(char (&szTip)[128], const std::string& strText) {
-    const std::string strFit = FitToField(strText, sizeof szTip);
-    std::memcpy(szTip, strFit.c_str(), strFit.size() + 1);
+// Copies a text into the tooltip field, cut between characters when it would not fit. The field
+// holds 128 UTF-16 units; the text is cut as it always was, to 128 GBK bytes with the NUL, so that
+// the tooltip reads the same on every system (and fits: no GBK character takes more than one
+// UTF-16 unit).
+void CopyTip(WCHAR (&szTip)[128], const std::string& strText) {
+    AfxCopyWideField(szTip, 128, FitToField(strText, 128));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void CSomnavelDlg::AddTrayIcon() {
     m_nid.hIcon = m_hIconNormal;
     m_eTrayIcon = TRAY_ICON_NORMAL;
     // The platform's full record in this build (508 bytes only in a 32-bit one).
-    m_nid.cbSize = sizeof(NOTIFYICONDATAA);
+    m_nid.cbSize = sizeof(NOTIFYICONDATAW);
     CopyTip(m_nid.szTip, strTitle.Str());
     AddTrayRecord();
 }
@@ -43,10 +43,10 @@ void CSomnavelDlg::AddTrayIcon() {
 // and add the icon all the same (a call that timed out): a second add then fails as a duplicate and
 // the next modification succeeds, which settles it. No second icon can come of it: the shell
 // knows ours by window and id.
-void CSomnavelDlg::AddTrayRecord() { m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_ADD, &m_nid); }
+void CSomnavelDlg::AddTrayRecord() { m_bTrayIconMissing = !::Shell_NotifyIconW(NIM_ADD, &m_nid); }
 
 void CSomnavelDlg::ModifyTrayIcon() {
-    m_bTrayIconMissing = !::Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+    m_bTrayIconMissing = !::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
 }
 
 void CSomnavelDlg::SetTrayIcon(TrayIconKind eKind) {
@@ -65,7 +65,7 @@ void CSomnavelDlg::SetTrayTip(const std::string& strText) {
     ModifyTrayIcon();
 }
 
-void CSomnavelDlg::DeleteTrayIcon() { ::Shell_NotifyIconA(NIM_DELETE, &m_nid); }
+void CSomnavelDlg::DeleteTrayIcon() { ::Shell_NotifyIconW(NIM_DELETE, &m_nid); }
 
 LRESULT CSomnavelDlg::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
     switch (lParam) {
@@ -109,7 +109,7 @@ void CSomnavelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }
 
 void CSomnavelDlg::OnTrayAbout() {
     ShowWindow(SW_SHOW);
-    ::SendMessageA(m_tabCtrl.m_hWnd, TCM_SETCURSEL, 2, 0);
+    ::SendMessageW(m_tabCtrl.m_hWnd, TCM_SETCURSEL, 2, 0);
     ShowSelectedPage();
 }
 

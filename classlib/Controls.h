@@ -37,10 +37,7 @@ public:
 
 class CDateTimeCtrl : public CWnd {
 public:
-    BOOL SetFormat(LPCSTR pstrFormat) {
-        return static_cast<BOOL>(
-            SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat)));
-    }
+    BOOL SetFormat(LPCSTR pstrFormat);
     BOOL SetTime(const CTime* pTime);
     DWORD GetTime(CTime& timeDest) const;
 };

@@ -3,7 +3,7 @@
 #include "Controls.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <cwchar>
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (!rControl.m_hWnd)
@@ -20,15 +20,20 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value) {
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     HWND hDlg = pDX->m_pDlgWnd->m_hWnd;
-    char sz[32];
+    WCHAR sz[32];
     if (pDX->m_bSaveAndValidate) {
-        ::GetDlgItemTextA(hDlg, nIDC, sz, sizeof sz);
-        char* pEnd = nullptr;
-        const long n = std::strtol(sz, &pEnd, 10);
+        ::GetDlgItemTextW(hDlg, nIDC, sz, 32);
+        WCHAR* pEnd = nullptr;
+        const long n = std::wcstol(sz, &pEnd, 10);
         if (pEnd != sz)
             value = static_cast<int>(n);
     } else {
-        std::snprintf(sz, sizeof sz, "%d", value);
-        ::SetDlgItemTextA(hDlg, nIDC, sz);
+        char szDigits[32];
+        std::snprintf(szDigits, sizeof szDigits, "%d", value);
+        int n = 0;
+        for (; szDigits[n]; ++n)
+            sz[n] = static_cast<WCHAR>(szDigits[n]);
+        sz[n] = L'\0';
+        ::SetDlgItemTextW(hDlg, nIDC, sz);
     }
 }

@@ -32,7 +32,9 @@ BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hWndParent) {
     HWND hWnd;
     {
         CreationScope scope(this);
-        hWnd = ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDTemplate),
+        // The W function keeps the template's UTF-16 texts as they are; the A one would narrow
+        // them to the system's code page and back ("?????" on an English Windows).
+        hWnd = ::CreateDialogParamW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(nIDTemplate),
                                     hWndParent, AfxDlgProc, 0);
     }
     if (!hWnd)
@@ -88,13 +90,13 @@ void CDialog::RunModalLoop() {
     bool bShowIdle = !(GetStyle() & WS_VISIBLE);
     MSG msg;
     while (!m_bEndModal && m_hWnd) {
-        if (bShowIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (bShowIdle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             bShowIdle = false;
             ShowWindow(SW_SHOWNORMAL);
             UpdateWindow();
             continue;
         }
-        const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL bGot = ::GetMessageW(&msg, nullptr, 0, 0);
         if (bGot == 0) {
             // The quit request belongs to the loop this run is nested in (the application's,
             // or an outer run's), which would never see it once taken here: it is posted
@@ -107,7 +109,7 @@ void CDialog::RunModalLoop() {
         if (AfxPreTranslateDialogKey(&msg))
             continue;
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
 }
 
@@ -116,9 +118,9 @@ BOOL AfxPreTranslateDialogKey(MSG* pMsg) {
         return FALSE;
     for (HWND hWnd = pMsg->hwnd; hWnd;) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) && ::IsDialogMessageA(hWnd, pMsg))
+        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) && ::IsDialogMessageW(hWnd, pMsg))
             return TRUE;
-        if (!(::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD))
+        if (!(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
             break;
         hWnd = ::GetParent(hWnd);
     }

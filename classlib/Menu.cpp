@@ -5,7 +5,7 @@
 
 BOOL CMenu::LoadMenu(UINT nIDResource) {
     DestroyMenu();
-    m_hMenu = ::LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDResource));
+    m_hMenu = ::LoadMenuW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(nIDResource));
     m_bOwned = m_hMenu != nullptr;
     return m_bOwned;
 }

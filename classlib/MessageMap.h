@@ -80,7 +80,7 @@ protected:                                                                      
 
 #define ON_WM_CREATE()                                                                            \
     {WM_CREATE, 0, 0, 0, [](CCmdTarget* p, UINT, WPARAM, LPARAM l) -> LRESULT {                  \
-         return AFX_THIS(p)->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(l));                      \
+         return AFX_THIS(p)->OnCreate(reinterpret_cast<LPCREATESTRUCTW>(l));                      \
      }},
 
 #define ON_WM_DESTROY()                                                                           \

@@ -5,7 +5,7 @@ CWinApp* g_pApp = nullptr;
 }
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_hInstance(::GetModuleHandleA(nullptr)), m_pszAppName(lpszAppName) {
+    : m_hInstance(::GetModuleHandleW(nullptr)), m_pszAppName(lpszAppName) {
     g_pApp = this;
 }
 
@@ -16,17 +16,17 @@ CWinApp::~CWinApp() {
 
 int CWinApp::Run() {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     return ExitInstance();
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
-    return ::LoadIconA(m_hInstance, MAKEINTRESOURCEA(nIDResource));
+    return ::LoadIconW(m_hInstance, MAKEINTRESOURCEW(nIDResource));
 }
 
 CWinApp* AfxGetApp() { return g_pApp; }
 
-HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleA(nullptr); }
+HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleW(nullptr); }

@@ -29,7 +29,7 @@ CWnd* g_pAttached = nullptr;
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd)
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
     return pWnd->Dispatch(nMsg, wParam, lParam);
 }
 
@@ -48,7 +48,7 @@ LRESULT CALLBACK AfxCbtProc(int nCode, WPARAM wParam, LPARAM lParam) {
 
 CWnd::CreationScope::CreationScope(CWnd* pWnd) {
     g_pWndInit = pWnd;
-    g_hCreationHook = ::SetWindowsHookExA(WH_CBT, AfxCbtProc, nullptr, ::GetCurrentThreadId());
+    g_hCreationHook = ::SetWindowsHookExW(WH_CBT, AfxCbtProc, nullptr, ::GetCurrentThreadId());
 }
 
 CWnd::CreationScope::~CreationScope() {
@@ -97,13 +97,16 @@ void CWnd::AttachSubclass(HWND hWnd) {
     m_hWnd = hWnd;
     m_pNextAttached = g_pAttached;
     g_pAttached = this;
+    // Set with the W function, the procedure makes the window a Unicode window: a text set with
+    // a W function then reaches the original procedure as it was given, never narrowed to the
+    // system's code page on the way.
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
 }
 
 void CWnd::DetachSubclass() {
     if (m_pfnSuper && ::IsWindow(m_hWnd))
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     Unlink();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
@@ -129,11 +132,10 @@ HWND CWnd::UnsubclassWindow() {
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 CString CWnd::GetWindowText() const {
-    const int nLen = ::GetWindowTextLengthA(m_hWnd);
-    std::string str(static_cast<size_t>(nLen) + 1, '\0');
-    const int nGot = ::GetWindowTextA(m_hWnd, &str[0], nLen + 1);
-    str.resize(static_cast<size_t>(nGot > 0 ? nGot : 0));
-    return CString(str);
+    const int nLen = ::GetWindowTextLengthW(m_hWnd);
+    std::wstring str(static_cast<size_t>(nLen) + 1, L'\0');
+    const int nGot = ::GetWindowTextW(m_hWnd, &str[0], nLen + 1);
+    return CString(AfxNarrowText(str.c_str(), nGot > 0 ? nGot : 0));
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -174,8 +176,8 @@ LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {

@@ -34,26 +34,29 @@ public:
         MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
                    lpRect->bottom - lpRect->top, bRepaint);
     }
-    void SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
+    void SetWindowText(LPCSTR lpszString) { ::SetWindowTextW(m_hWnd, CWideText(lpszString)); }
     CString GetWindowText() const;
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
     LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::SendMessageA(m_hWnd, nMsg, wParam, lParam);
+        return ::SendMessageW(m_hWnd, nMsg, wParam, lParam);
     }
     BOOL PostMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::PostMessageA(m_hWnd, nMsg, wParam, lParam);
+        return ::PostMessageW(m_hWnd, nMsg, wParam, lParam);
     }
 
-    void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
+    void SetDlgItemText(int nID, LPCSTR lpszString) {
+        ::SetDlgItemTextW(m_hWnd, nID, CWideText(lpszString));
+    }
     void CheckDlgButton(int nID, UINT nCheck) { ::CheckDlgButton(m_hWnd, nID, nCheck); }
     UINT IsDlgButtonChecked(int nID) const { return ::IsDlgButtonChecked(m_hWnd, nID); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK) {
-        return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
+        return ::MessageBoxW(m_hWnd, CWideText(lpszText),
+                             lpszCaption ? CWideText(lpszCaption).Get() : nullptr, nType);
     }
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
         return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);

@@ -8,30 +8,29 @@
 
 namespace {
 
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char kAutostartValue[] = "HKSomnavel";
-const wchar_t kAutostartValueW[] = L"HKSomnavel";
+const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kAutostartValue[] = L"HKSomnavel";
 // Task Manager's startup list keeps here, under the Run value's name, whether the user let the
 // entry start: a REG_BINARY whose first byte is odd (03, 07) when disabled, even (02, 06) when
 // enabled, then a time stamp. Windows keeps a disabled Run value but does not start it.
-const char kApprovedKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+const wchar_t kApprovedKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // Opens the Run key, creating it when it does not exist.
 bool OpenRunKey(REGSAM samDesired, HKEY* phKey) {
-    return ::RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+    return ::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                              samDesired, nullptr, phKey, nullptr) == ERROR_SUCCESS;
 }
 
 // A value counts as an autostart entry when it holds data, whatever its type, except a text
-// that is empty: that starts nothing.
+// that is empty: that starts nothing. Texts come as UTF-16.
 bool IsAutostartEntry(LONG lResult, DWORD dwType, const BYTE* pData, DWORD dwSize) {
     if (lResult == ERROR_MORE_DATA)
         return true; // longer than the buffer, so not empty
     if (lResult != ERROR_SUCCESS || dwSize == 0)
         return false;
     const bool bText = dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
-    return !(bText && pData[0] == '\0');
+    return !(bText && (dwSize < sizeof(WCHAR) || (pData[0] == 0 && pData[1] == 0)));
 }
 
 // True if Task Manager's startup list has the entry disabled. Only a mark written as Windows
@@ -39,19 +38,19 @@ bool IsAutostartEntry(LONG lResult, DWORD dwType, const BYTE* pData, DWORD dwSiz
 // be read, leaves the Run value to say what happens at logon.
 bool IsDisabledByUser() {
     HKEY hKey;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_QUERY_VALUE, &hKey) !=
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_QUERY_VALUE, &hKey) !=
         ERROR_SUCCESS)
         return false;
     // Windows' mark is 12 bytes; a longer value still says what its first byte says.
     BYTE data[256];
     DWORD dwSize = sizeof data;
     DWORD dwType = REG_NONE;
-    LONG lResult = ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
+    LONG lResult = ::RegQueryValueExW(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
     std::vector<BYTE> vecData;
     if (lResult == ERROR_MORE_DATA && dwType == REG_BINARY) {
         vecData.resize(dwSize);
         lResult =
-            ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, vecData.data(), &dwSize);
+            ::RegQueryValueExW(hKey, kAutostartValue, nullptr, &dwType, vecData.data(), &dwSize);
     }
     ::RegCloseKey(hKey);
     const BYTE* pData = vecData.empty() ? data : vecData.data();
@@ -63,11 +62,11 @@ bool IsDisabledByUser() {
 // success, and so is a mark that cannot be removed but does not disable the entry.
 bool ClearDisabledMark() {
     HKEY hKey;
-    LONG lResult = ::RegOpenKeyExA(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_SET_VALUE, &hKey);
+    LONG lResult = ::RegOpenKeyExW(HKEY_CURRENT_USER, kApprovedKey, 0, KEY_SET_VALUE, &hKey);
     if (lResult == ERROR_FILE_NOT_FOUND)
         return true;
     if (lResult == ERROR_SUCCESS) {
-        lResult = ::RegDeleteValueA(hKey, kAutostartValue);
+        lResult = ::RegDeleteValueW(hKey, kAutostartValue);
         ::RegCloseKey(hKey);
         if (lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND)
             return true;
@@ -85,13 +84,13 @@ bool WriteAutostart(bool bOn) {
     if (bOn) {
         const std::wstring strCommand = AutostartCommand();
         bDone = !strCommand.empty() &&
-                ::RegSetValueExW(hKey, kAutostartValueW, 0, REG_SZ,
+                ::RegSetValueExW(hKey, kAutostartValue, 0, REG_SZ,
                                  reinterpret_cast<const BYTE*>(strCommand.c_str()),
                                  static_cast<DWORD>((strCommand.size() + 1) * sizeof(wchar_t))) ==
                     ERROR_SUCCESS;
     } else {
         // A value that is already gone is what was asked for.
-        const LONG lResult = ::RegDeleteValueA(hKey, kAutostartValue);
+        const LONG lResult = ::RegDeleteValueW(hKey, kAutostartValue);
         bDone = lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND;
     }
     ::RegCloseKey(hKey);
@@ -109,7 +108,7 @@ END_MESSAGE_MAP()
 
 Dialog0::Dialog0(CWnd* pParent) : CDialog(IDD_PAGE_BASIC, pParent) {}
 
-int Dialog0::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) { return Default() == -1 ? -1 : 0; }
+int Dialog0::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) { return Default() == -1 ? -1 : 0; }
 
 BOOL Dialog0::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -119,7 +118,7 @@ BOOL Dialog0::OnInitDialog() {
         DWORD dwSize = sizeof data;
         DWORD dwType = 0;
         const LONG lResult =
-            ::RegQueryValueExA(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
+            ::RegQueryValueExW(hKey, kAutostartValue, nullptr, &dwType, data, &dwSize);
         ::RegCloseKey(hKey);
         if (IsAutostartEntry(lResult, dwType, data, dwSize) && !IsDisabledByUser())
             CheckDlgButton(IDC_AUTOSTART, BST_CHECKED);

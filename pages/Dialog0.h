@@ -15,7 +15,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
-    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     void OnBnClickedAutostart();
 
     DECLARE_MESSAGE_MAP()

@@ -22,7 +22,7 @@ void Dialog1::DoDataExchange(CDataExchange* pDX) {
 BOOL Dialog1::OnInitDialog() {
     CDialog::OnInitDialog();
     const CTime timeDefault(2009, 1, 1, 1, 0, 0, -1);
-    m_dtpWorkTime.SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("HH小时mm分"));
+    m_dtpWorkTime.SetFormat("HH小时mm分");
     m_dtpWorkTime.SetTime(&timeDefault);
     m_dtpWorkTime.GetTime(m_timeWork);
     m_spinRestMinutes.SetBuddy(&m_editRestMinutes);

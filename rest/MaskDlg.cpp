@@ -66,7 +66,7 @@ MaskDlg::MaskDlg(CWnd* pParent) : CDialog(IDD_REST_SCREEN, pParent) {}
 
 void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnContinue); }
 
-int MaskDlg::OnCreate(LPCREATESTRUCTA /*lpCreateStruct*/) {
+int MaskDlg::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
     InstallKeyboardHook();
@@ -145,7 +145,7 @@ void MaskDlg::InstallKeyboardHook() {
     RemoveKeyboardHook();
     RememberHeldKeys();
     m_hKeyboardHook =
-        ::SetWindowsHookExA(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleA(nullptr), 0);
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleW(nullptr), 0);
     g_hRestKeyboardHook = m_hKeyboardHook;
 }
 

@@ -31,7 +31,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
-    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
     void OnTimer(UINT_PTR nIDEvent);
     BOOL OnEraseBkgnd(CDC* pDC);

@@ -119,9 +119,9 @@ HWND CAppProcess::MessageBoxOf(HWND hOwner) const {
     return nullptr;
 }
 
-std::string CAppProcess::Caption() const { return ReadText(m_hMain); }
+std::wstring CAppProcess::Caption() const { return ReadText(m_hMain); }
 
-std::string CAppProcess::CountdownText() const {
+std::wstring CAppProcess::CountdownText() const {
     return ReadText(PageControl(PAGE_REST, IDC_COUNTDOWN));
 }
 

@@ -50,9 +50,10 @@ public:
     // A message box owned by hOwner, or null.
     HWND MessageBoxOf(HWND hOwner) const;
 
-    std::string Caption() const;
+    // Texts as the system holds them, UTF-16.
+    std::wstring Caption() const;
     // The countdown display of the rest page.
-    std::string CountdownText() const;
+    std::wstring CountdownText() const;
 
     // Selects tab item nItem (-1: none) as a click on a tab would: TCM_SETCURFOCUS makes the tab
     // control send TCN_SELCHANGE to the main window itself. (A WM_NOTIFY from the test would not

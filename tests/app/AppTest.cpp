@@ -3,11 +3,11 @@
 #include "Input.h"
 #include "WindowQuery.h"
 
-const std::string TITLE = "Somnavel - 电脑必备软件";
-const std::string TEMPLATE_CAPTION = "Somnavel - 程序员必备软件";
+const std::wstring TITLE = L"Somnavel - 电脑必备软件";
+const std::wstring TEMPLATE_CAPTION = L"Somnavel - 程序员必备软件";
 
-std::string TitleWith(const std::string& strCountdown) {
-    return TITLE + " \n休息时间倒计时[" + strCountdown + "]";
+std::wstring TitleWith(const std::wstring& strCountdown) {
+    return TITLE + L" \n休息时间倒计时[" + strCountdown + L"]";
 }
 
 void AppTest::SetUp() {

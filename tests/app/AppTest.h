@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-// The application title, GBK bytes.
-extern const std::string TITLE;
+// The texts the user sees, in UTF-16 as the system holds them. The application title:
+extern const std::wstring TITLE;
 // The caption of the main window's template, which the program replaces before it shows.
-extern const std::string TEMPLATE_CAPTION;
+extern const std::wstring TEMPLATE_CAPTION;
 
 // Caption and tooltip for a countdown text: the title, " \n休息时间倒计时[", the text, "]".
-std::string TitleWith(const std::string& strCountdown);
+std::wstring TitleWith(const std::wstring& strCountdown);
 
 class AppTest : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "BlinkChecker.h"
 
-#include <cstdio>
+#include <cwchar>
 
 namespace {
 
@@ -24,11 +24,11 @@ int NextBlinkIcon(int nRemain, int nCurrent) {
     return ICON_NORMAL;
 }
 
-int RemainFromTip(const std::string& strTip) {
-    const size_t nOpen = strTip.rfind('[');
+int RemainFromTip(const std::wstring& strTip) {
+    const size_t nOpen = strTip.rfind(L'[');
     int nHours = 0, nMinutes = 0, nSeconds = 0;
-    if (nOpen == std::string::npos ||
-        std::sscanf(strTip.c_str() + nOpen, "[%d:%d:%d]", &nHours, &nMinutes, &nSeconds) != 3)
+    if (nOpen == std::wstring::npos ||
+        std::swscanf(strTip.c_str() + nOpen, L"[%d:%d:%d]", &nHours, &nMinutes, &nSeconds) != 3)
         return -1;
     return nHours * 3600 + nMinutes * 60 + nSeconds;
 }

@@ -20,7 +20,7 @@ std::string IconKindName(int nKind);
 int NextBlinkIcon(int nRemain, int nCurrent);
 
 // Remaining seconds that a tooltip shows: the countdown between the brackets, or -1.
-int RemainFromTip(const std::string& strTip);
+int RemainFromTip(const std::wstring& strTip);
 
 class CBlinkChecker {
 public:
@@ -44,7 +44,7 @@ private:
     int m_nNormal;
     std::map<int, int> m_mapDigit;
     std::map<int, int> m_mapSeen;
-    std::string m_strLastTip;
+    std::wstring m_strLastTip;
     int m_nLastKind = ICON_NORMAL;
     // While the tooltip shows 1 second, the count may be at 1, at 0 (the rest: the tick that
     // ends the period changes no text) or back at 3600 (restarted, before the next tick).

@@ -12,7 +12,7 @@ TEST_F(BlinkTest, EachBlinkExpirySendsOneModificationWithTheNormalIcon) {
     const ULONGLONG nTick = WaitForRealTick();
     ASSERT_NE(0u, nTick);
     const size_t nBefore = m_observer.Count();
-    const std::string strTip = Records().back().strTip;
+    const std::wstring strTip = Records().back().strTip;
 
     const int BLINKS = 10;
     m_app.PostBlinks(BLINKS);
@@ -23,7 +23,7 @@ TEST_F(BlinkTest, EachBlinkExpirySendsOneModificationWithTheNormalIcon) {
     for (const TrayRecord& record : vecBlinks) {
         EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), record.nMessage);
         EXPECT_EQ(nNormal, record.nIcon) << "a blink step above 20 s shows another icon";
-        EXPECT_EQ(HexBytes(strTip), HexBytes(record.strTip)) << "the tooltip goes along unchanged";
+        EXPECT_EQ(strTip, record.strTip) << "the tooltip goes along unchanged";
     }
     EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the check";
 }

@@ -27,10 +27,10 @@ TEST_P(HideTest, HidesAndEverythingKeepsRunning) {
     SendMouseNudge();
     m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_EQ("00:59:57", m_app.CountdownText());
-    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(m_app.Caption()));
+    EXPECT_EQ(L"00:59:57", m_app.CountdownText());
+    EXPECT_EQ(TitleWith(L"00:59:57"), m_app.Caption());
     ASSERT_FALSE(RecordsSince(nBefore).empty());
-    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(Records().back().strTip));
+    EXPECT_EQ(TitleWith(L"00:59:57"), Records().back().strTip);
     EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
     EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
 }
@@ -93,7 +93,7 @@ std::string DescribeNew(const std::vector<HWND>& vecBefore, const std::vector<HW
     for (const HWND hWnd : vecNew) {
         DWORD nProcess = 0;
         ::GetWindowThreadProcessId(hWnd, &nProcess);
-        strText += ClassNameOf(hWnd) + " \"" + WindowTextOf(hWnd) + "\" (process " +
+        strText += ClassNameOf(hWnd) + " \"" + WindowBytesOf(hWnd) + "\" (process " +
                    std::to_string(nProcess) + ") ";
     }
     return strText;

@@ -43,7 +43,7 @@ TEST_P(PageKeyTest, PageStaysAndTheProgramGoesOn) {
     ParkPointer();
     if (ePage == PAGE_REST) {
         EXPECT_TRUE(PumpUntil([&] {
-            return ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)) == "2";
+            return ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)) == L"2";
         })) << "the page went away";
     } else {
         EXPECT_TRUE(PumpUntil([&] {

@@ -35,14 +35,14 @@ TEST_P(StartSwitchTest, SwitchStartsWithTheTrayIconAlone) {
     }
     const TrayRecord add = Records().front();
     EXPECT_EQ(static_cast<DWORD>(NIM_ADD), add.nMessage);
-    EXPECT_EQ(HexBytes(TITLE), HexBytes(add.strTip));
+    EXPECT_EQ(TITLE, add.strTip);
     EXPECT_EQ(m_nIconsBefore + 1, CountTrayIcons());
 
     SendMouseNudge();
     m_app.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_EQ("00:59:57", m_app.CountdownText());
-    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(Records().back().strTip));
+    EXPECT_EQ(L"00:59:57", m_app.CountdownText());
+    EXPECT_EQ(TitleWith(L"00:59:57"), Records().back().strTip);
     EXPECT_EQ(!start.bInTray, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
 }
 

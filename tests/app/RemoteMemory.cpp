@@ -25,18 +25,18 @@ bool CRemoteMemory::Read(size_t nOffset, void* pData, size_t nSize) const {
     return m_pBlock && ::ReadProcessMemory(m_hProcess, At(nOffset), pData, nSize, nullptr);
 }
 
-std::string ReadTabItemText(DWORD nProcessId, HWND hTab, int nItem) {
+std::wstring ReadTabItemText(DWORD nProcessId, HWND hTab, int nItem) {
     const size_t TEXT_OFFSET = 256;
-    char szText[128] = "";
+    WCHAR szText[128] = L"";
     CRemoteMemory memory(nProcessId, TEXT_OFFSET + sizeof szText);
-    TCITEMA item{};
+    TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = static_cast<char*>(memory.At(TEXT_OFFSET));
-    item.cchTextMax = sizeof szText;
+    item.pszText = static_cast<WCHAR*>(memory.At(TEXT_OFFSET));
+    item.cchTextMax = 128;
     if (!memory.Write(0, &item, sizeof item) || !memory.Write(TEXT_OFFSET, szText, sizeof szText) ||
-        !::SendMessageA(hTab, TCM_GETITEMA, static_cast<WPARAM>(nItem),
+        !::SendMessageW(hTab, TCM_GETITEMW, static_cast<WPARAM>(nItem),
                         reinterpret_cast<LPARAM>(memory.At())) ||
-        !memory.Read(TEXT_OFFSET, szText, sizeof szText - 1))
-        return "<unreadable>";
+        !memory.Read(TEXT_OFFSET, szText, sizeof szText - sizeof(WCHAR)))
+        return L"<unreadable>";
     return szText;
 }

@@ -24,5 +24,5 @@ private:
     void* m_pBlock = nullptr;
 };
 
-// The text of a tab control's item, read inside the program.
-std::string ReadTabItemText(DWORD nProcessId, HWND hTab, int nItem);
+// The text of a tab control's item, read inside the program (UTF-16).
+std::wstring ReadTabItemText(DWORD nProcessId, HWND hTab, int nItem);

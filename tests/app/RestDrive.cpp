@@ -7,11 +7,11 @@
 #include "WindowQuery.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cwchar>
 
 int RemainingSeconds(const CAppProcess& app) {
     int nHours = 0, nMinutes = 0, nSeconds = 0;
-    if (std::sscanf(app.CountdownText().c_str(), "%d:%d:%d", &nHours, &nMinutes, &nSeconds) != 3)
+    if (std::swscanf(app.CountdownText().c_str(), L"%d:%d:%d", &nHours, &nMinutes, &nSeconds) != 3)
         return -1;
     return nHours * 3600 + nMinutes * 60 + nSeconds;
 }

@@ -104,8 +104,8 @@ TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
         nRestScreens += ::GetDlgItem(hWnd, IDC_REST_ELAPSED) != nullptr;
     EXPECT_EQ(1, nRestScreens);
     EXPECT_EQ(hRest, m_app.RestScreen());
-    EXPECT_EQ("00:00:01", m_app.CountdownText());
-    EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
+    EXPECT_EQ(L"00:00:01", m_app.CountdownText());
+    EXPECT_EQ(TitleWith(L"00:00:01"), m_app.Caption());
 
     ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
     EXPECT_EQ(nullptr, m_app.RestScreen());

@@ -37,7 +37,7 @@ TEST_F(RestPageTest, StartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
     ASSERT_TRUE(memory.Read(0, &time, sizeof time));
     EXPECT_EQ(1, time.wHour);
     EXPECT_EQ(0, time.wMinute);
-    EXPECT_EQ(HexBytes("01小时00分"), HexBytes(ReadText(hPicker)));
+    EXPECT_EQ(L"01小时00分", ReadText(hPicker));
 
     const HWND hSpin = m_app.PageControl(PAGE_REST, IDC_REST_SPIN);
     INT range[2] = {-1, -1};
@@ -48,7 +48,7 @@ TEST_F(RestPageTest, StartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
     EXPECT_EQ(1, range[0]);
     EXPECT_EQ(15, range[1]);
     EXPECT_EQ(1, ::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
-    EXPECT_EQ("1", ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)));
+    EXPECT_EQ(L"1", ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)));
 
     const HWND hForce = m_app.PageControl(PAGE_REST, IDC_LOCK_FORCE);
     const HWND hDirect = m_app.PageControl(PAGE_REST, IDC_LOCK_DIRECT);
@@ -70,16 +70,17 @@ TEST_F(RestPageTest, RestMinutesSpinStopsAtOneAndFifteen) {
     const struct {
         int nSetFirst; // 0: leave as it is
         Arrow eArrow;
-        const char* pszMinutes;
-    } STEPS[] = {{0, Arrow::Down, "1"}, {0, Arrow::Up, "2"},    {14, Arrow::Up, "15"},
-                 {0, Arrow::Up, "15"},  {0, Arrow::Down, "14"}, {0, Arrow::Down, "13"}};
+        int nMinutes;
+    } STEPS[] = {{0, Arrow::Down, 1}, {0, Arrow::Up, 2},    {14, Arrow::Up, 15},
+                 {0, Arrow::Up, 15},  {0, Arrow::Down, 14}, {0, Arrow::Down, 13}};
     for (const auto& step : STEPS) {
         SCOPED_TRACE(std::string(step.eArrow == Arrow::Up ? "up" : "down") + " to " +
-                     step.pszMinutes);
+                     std::to_string(step.nMinutes));
+        const std::wstring strMinutes = std::to_wstring(step.nMinutes);
         if (step.nSetFirst)
             ::SendMessageA(hSpin, UDM_SETPOS32, 0, step.nSetFirst);
         ClickArrow(hSpin, step.eArrow);
-        EXPECT_TRUE(PumpUntil([&] { return ReadText(hMinutes) == step.pszMinutes; }, 3000))
+        EXPECT_TRUE(PumpUntil([&] { return ReadText(hMinutes) == strMinutes; }, 3000))
             << "shows " << ReadText(hMinutes);
     }
     ParkPointer();

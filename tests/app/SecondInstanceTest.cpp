@@ -20,8 +20,8 @@ TEST_F(SecondInstanceTest, SecondInstanceRunsIndependently) {
     second.PostTicks(4);
     ASSERT_TRUE(m_app.Flush());
     ASSERT_TRUE(second.Flush());
-    EXPECT_EQ("00:59:57", m_app.CountdownText());
-    EXPECT_EQ("00:59:57", second.CountdownText());
+    EXPECT_EQ(L"00:59:57", m_app.CountdownText());
+    EXPECT_EQ(L"00:59:57", second.CountdownText());
 
     // Ending the first leaves the second running, with its icon and its hooks.
     ::PostMessageA(m_app.MainControl(IDCANCEL), BM_CLICK, 0, 0);
@@ -32,7 +32,7 @@ TEST_F(SecondInstanceTest, SecondInstanceRunsIndependently) {
     SendMouseNudge();
     second.PostTicks(4);
     ASSERT_TRUE(second.Flush());
-    EXPECT_EQ("00:59:54", second.CountdownText());
+    EXPECT_EQ(L"00:59:54", second.CountdownText());
 
     ::PostMessageA(second.MainControl(IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(second.WaitForExit());

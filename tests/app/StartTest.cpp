@@ -25,10 +25,10 @@ TEST_F(StartTest, StartShowsTheTitleAloneAndAnEmptyCountdown) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(1u, Records().size()) << "the first tick came before the test could look";
 
-    const std::string strCaption = m_app.Caption();
-    EXPECT_EQ(HexBytes(TITLE), HexBytes(strCaption));
+    const std::wstring strCaption = m_app.Caption();
+    EXPECT_EQ(TITLE, strCaption);
     EXPECT_NE(TEMPLATE_CAPTION, strCaption);
-    EXPECT_EQ("", m_app.CountdownText());
+    EXPECT_EQ(L"", m_app.CountdownText());
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
     EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
 }
@@ -37,10 +37,9 @@ TEST_F(StartTest, StartShowsTheBasicPageOverTheTabs) {
     ASSERT_TRUE(Start());
     const HWND hTab = m_app.Tab();
     ASSERT_EQ(3, ::SendMessageA(hTab, TCM_GETITEMCOUNT, 0, 0));
-    const char* const TAB_TEXTS[] = {"基本设置", "休息设置", "关于软件"};
+    const wchar_t* const TAB_TEXTS[] = {L"基本设置", L"休息设置", L"关于软件"};
     for (int nItem = 0; nItem < 3; ++nItem)
-        EXPECT_EQ(HexBytes(TAB_TEXTS[nItem]),
-                  HexBytes(ReadTabItemText(m_app.ProcessId(), hTab, nItem)))
+        EXPECT_EQ(TAB_TEXTS[nItem], ReadTabItemText(m_app.ProcessId(), hTab, nItem))
             << "tab item " << nItem;
     EXPECT_EQ(0, ::SendMessageA(hTab, TCM_GETCURSEL, 0, 0));
 
@@ -64,7 +63,7 @@ TEST_F(StartTest, StartAddsTheTrayIconWithTheTitleAsTooltip) {
     EXPECT_EQ(TRAY_ICON_ID, add.nId);
     EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.nFlags);
     EXPECT_EQ(WM_TRAYNOTIFY, add.nCallbackMessage);
-    EXPECT_EQ(HexBytes(TITLE), HexBytes(add.strTip));
+    EXPECT_EQ(TITLE, add.strTip);
     ASSERT_LE(0, add.nIcon) << "the icon is added without an image";
     const std::string strProgramIcon = ExeIconImage(IDR_MAINFRAME);
     ASSERT_FALSE(strProgramIcon.empty());

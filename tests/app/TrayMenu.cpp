@@ -83,10 +83,10 @@ void TrackExpectedMenu(HMENU hMenu) {
 bool ShowExpectedTrayMenu(MenuPicture& picture) {
     ParkPointer();
     HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_SHOW, "显示主窗口(&S)");
-    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_ABOUT, "关于(&A)");
-    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuA(hMenu, MF_STRING, ID_TRAY_EXIT, "退出(&x)");
+    ::AppendMenuW(hMenu, MF_STRING, ID_TRAY_SHOW, L"显示主窗口(&S)");
+    ::AppendMenuW(hMenu, MF_STRING, ID_TRAY_ABOUT, L"关于(&A)");
+    ::AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hMenu, MF_STRING, ID_TRAY_EXIT, L"退出(&x)");
     std::thread tracker(TrackExpectedMenu, hMenu);
     HWND hMenuWindow = nullptr;
     const bool bShown = PumpUntil(

@@ -145,9 +145,7 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
             record.nId = data.uID;
             record.nFlags = data.uFlags;
             record.nCallbackMessage = data.uCallbackMessage;
-            char szTip[512] = "";
-            ::WideCharToMultiByte(936, 0, data.szTip, -1, szTip, sizeof szTip, nullptr, nullptr);
-            record.strTip = szTip;
+            record.strTip = data.szTip;
             if (data.width != 0) {
                 const std::string strImage(static_cast<const char*>(cds.lpData) +
                                                offsetof(WineNotifyData, width),

@@ -19,7 +19,7 @@ struct TrayRecord {
     UINT nId = 0;
     UINT nFlags = 0;
     UINT nCallbackMessage = 0;
-    std::string strTip; // in the ANSI code page (936), as the program gave it
+    std::wstring strTip; // UTF-16, as the shell got it
     // The icon's image, numbered by the observer in order of first appearance; -1: no icon.
     // Icon handles do not cross processes: Wine sends the image (size, depth and the bits of
     // mask and colour), so equal numbers stand for equal icons.

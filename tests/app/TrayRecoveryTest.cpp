@@ -112,7 +112,7 @@ protected:
         EXPECT_EQ(1u, m_shell.IconCount());
         TrayRecord shown;
         ASSERT_TRUE(m_shell.IconOf(m_app.MainWindow(), &shown)) << "the shell has no icon of ours";
-        EXPECT_EQ(HexBytes(m_app.Caption()), HexBytes(shown.strTip));
+        EXPECT_EQ(m_app.Caption(), shown.strTip);
         EXPECT_NE(-1, shown.nIcon);
     }
 
@@ -138,7 +138,7 @@ TEST_F(TrayRecoveryTest, RefusedFirstAddIsMadeAgainAtTheNextTick) {
     EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), tick.nMessage) << "the add comes after the tick's";
     EXPECT_FALSE(tick.bAnswer);
     EXPECT_TRUE(again.bAnswer);
-    EXPECT_EQ(HexBytes(tick.strTip), HexBytes(again.strTip));
+    EXPECT_EQ(tick.strTip, again.strTip);
     EXPECT_EQ(tick.nIcon, again.nIcon);
     EXPECT_EQ(vecRecords.front().nIcon, again.nIcon);
     EXPECT_EQ(vecRecords.front().nFlags, again.nFlags);

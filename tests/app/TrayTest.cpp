@@ -117,7 +117,7 @@ TEST_F(TrayTest, TaskbarCreatedAddsTheIconAgainAsItStands) {
             }
         return false;
     })) << "no NIM_ADD after TaskbarCreated";
-    EXPECT_EQ(HexBytes(TitleWith("00:59:57")), HexBytes(again.strTip));
+    EXPECT_EQ(TitleWith(L"00:59:57"), again.strTip);
     EXPECT_EQ(first.nIcon, again.nIcon);
     EXPECT_EQ(first.nId, again.nId);
     EXPECT_EQ(first.nFlags, again.nFlags);

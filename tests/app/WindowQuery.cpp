@@ -35,13 +35,13 @@ std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass) {
     return vecFound;
 }
 
-std::string ReadText(HWND hWnd) {
-    char szText[1024] = "";
+std::wstring ReadText(HWND hWnd) {
+    WCHAR szText[1024] = L"";
     DWORD_PTR nResult = 0;
-    if (!::SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof szText, reinterpret_cast<LPARAM>(szText),
+    if (!::SendMessageTimeoutW(hWnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(szText),
                                SMTO_ABORTIFHUNG, 5000, &nResult))
-        return "<no answer>";
-    return std::string(szText, nResult < sizeof szText ? nResult : sizeof szText - 1);
+        return L"<no answer>";
+    return std::wstring(szText, nResult < 1024 ? nResult : 1023);
 }
 
 std::string HexBytes(const std::string& strBytes) {

@@ -16,8 +16,8 @@ std::vector<HWND> FindTopLevelWindows(DWORD nProcessId, const char* pszClass);
 std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
 
 // The window's text through WM_GETTEXT: for another process's edit control only the message
-// gives the current content. Bytes in the ANSI code page (936).
-std::string ReadText(HWND hWnd);
+// gives the current content. UTF-16, as the system holds it.
+std::wstring ReadText(HWND hWnd);
 
 // "01 02 AB": bytes as hex, for failure messages about GBK texts.
 std::string HexBytes(const std::string& strBytes);

@@ -16,24 +16,16 @@
 
 namespace {
 
-// The rest screen's elapsed display, "hh时mm分ss秒", as seconds. GBK trail bytes are never
-// ASCII digits, so the digits can be picked out byte by byte.
+// The rest screen's elapsed display, "hh时mm分ss秒", as seconds; -1 if it shows no such text.
 int RestSeconds(HWND hRest) {
-    int nParts[3] = {};
-    int nPart = -1;
-    bool bInNumber = false;
-    for (unsigned char c : ReadText(::GetDlgItem(hRest, IDC_REST_ELAPSED))) {
-        if (std::isdigit(c)) {
-            if (!bInNumber && ++nPart > 2)
-                return -1;
-            nParts[nPart] = nParts[nPart] * 10 + (c - '0');
-        }
-        bInNumber = std::isdigit(c) != 0;
-    }
-    return nParts[0] * 3600 + nParts[1] * 60 + nParts[2];
+    int nHours = 0, nMinutes = 0, nSeconds = 0;
+    if (std::swscanf(ReadText(::GetDlgItem(hRest, IDC_REST_ELAPSED)).c_str(), L"%d时%d分%d秒",
+                     &nHours, &nMinutes, &nSeconds) != 3)
+        return -1;
+    return nHours * 3600 + nMinutes * 60 + nSeconds;
 }
 
-HWND ChildWithText(HWND hParent, const std::string& strText) {
+HWND ChildWithText(HWND hParent, const std::wstring& strText) {
     for (HWND hChild : FindChildWindows(hParent, "Static"))
         if (ReadText(hChild) == strText)
             return hChild;
@@ -47,7 +39,7 @@ protected:
     // The program's own next tick in the last 20 seconds, where each tick changes the tooltip
     // (blink steps, ten a second, keep it).
     ULONGLONG WaitForTipChange() {
-        const std::string strTip = Records().back().strTip;
+        const std::wstring strTip = Records().back().strTip;
         return WaitForRecord(m_app,
                              [&](const TrayRecord& record) { return record.strTip != strTip; });
     }
@@ -128,9 +120,9 @@ protected:
         EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rcRest.right);
         EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), rcRest.bottom);
         EXPECT_FALSE(::IsWindowEnabled(m_app.MainWindow()));
-        EXPECT_EQ("00:00:01", m_app.CountdownText());
-        EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(m_app.Caption()));
-        EXPECT_EQ(HexBytes(TitleWith("00:00:01")), HexBytes(Records().back().strTip));
+        EXPECT_EQ(L"00:00:01", m_app.CountdownText());
+        EXPECT_EQ(TitleWith(L"00:00:01"), m_app.Caption());
+        EXPECT_EQ(TitleWith(L"00:00:01"), Records().back().strTip);
     }
 
     // Keys are swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included;
@@ -182,8 +174,8 @@ protected:
         HWND hBox = nullptr;
         ASSERT_TRUE(PumpUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
             << "no reminder for a click before 60 seconds";
-        EXPECT_EQ(HexBytes("友情提示"), HexBytes(ReadText(hBox)));
-        EXPECT_NE(nullptr, ChildWithText(hBox, "为了您的身体健康，请至少休息1分钟。"));
+        EXPECT_EQ(L"友情提示", ReadText(hBox));
+        EXPECT_NE(nullptr, ChildWithText(hBox, L"为了您的身体健康，请至少休息1分钟。"));
         ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
         ASSERT_TRUE(PumpUntil([&] { return m_app.MessageBoxOf(hRest) == nullptr; }));
         EXPECT_EQ(hRest, m_app.RestScreen());
@@ -205,15 +197,15 @@ protected:
         const size_t nAfterRest = m_observer.Count();
         m_app.PostTick();
         ASSERT_TRUE(m_app.Flush());
-        EXPECT_EQ("00:59:59", m_app.CountdownText());
+        EXPECT_EQ(L"00:59:59", m_app.CountdownText());
         const std::vector<TrayRecord> vecStop = RecordsSince(nAfterRest);
         ASSERT_LE(2u, vecStop.size());
-        EXPECT_EQ(HexBytes(TitleWith("00:59:59")), HexBytes(vecStop[vecStop.size() - 2].strTip));
+        EXPECT_EQ(TitleWith(L"00:59:59"), vecStop[vecStop.size() - 2].strTip);
         EXPECT_EQ(nNormalIcon, vecStop.back().nIcon)
             << "the blinking did not stop on the program icon";
         m_app.PostTicks(4);
         ASSERT_TRUE(m_app.Flush());
-        EXPECT_EQ("00:59:57", m_app.CountdownText());
+        EXPECT_EQ(L"00:59:57", m_app.CountdownText());
 
         const size_t nAfterStop = m_observer.Count();
         const ULONGLONG nFirst = WaitForRealTick();

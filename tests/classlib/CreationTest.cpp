@@ -31,7 +31,7 @@ protected:
         Note(WM_NCCREATE);
         return Default();
     }
-    int OnCreate(LPCREATESTRUCTA) {
+    int OnCreate(LPCREATESTRUCTW) {
         Note(WM_CREATE);
         if (m_nCreateResult != 0)
             return m_nCreateResult;

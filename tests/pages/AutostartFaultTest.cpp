@@ -30,16 +30,16 @@ struct CRegistryLog {
 };
 CRegistryLog g_log;
 
-using RegCreateKeyExAFn = decltype(&::RegCreateKeyExA);
+using RegCreateKeyExWFn = decltype(&::RegCreateKeyExW);
 using RegSetValueExWFn = decltype(&::RegSetValueExW);
-using RegDeleteValueAFn = decltype(&::RegDeleteValueA);
-using RegOpenKeyExAFn = decltype(&::RegOpenKeyExA);
-RegCreateKeyExAFn g_pfnCreateKey = nullptr;
+using RegDeleteValueWFn = decltype(&::RegDeleteValueW);
+using RegOpenKeyExWFn = decltype(&::RegOpenKeyExW);
+RegCreateKeyExWFn g_pfnCreateKey = nullptr;
 RegSetValueExWFn g_pfnSetValue = nullptr;
-RegDeleteValueAFn g_pfnDeleteValue = nullptr;
-RegOpenKeyExAFn g_pfnOpenKey = nullptr;
+RegDeleteValueWFn g_pfnDeleteValue = nullptr;
+RegOpenKeyExWFn g_pfnOpenKey = nullptr;
 
-LONG WINAPI CreateKey(HKEY hKey, LPCSTR pszSubKey, DWORD dwReserved, LPSTR pszClass,
+LONG WINAPI CreateKey(HKEY hKey, LPCWSTR pszSubKey, DWORD dwReserved, LPWSTR pszClass,
                       DWORD dwOptions, REGSAM samDesired, LPSECURITY_ATTRIBUTES pSecurity,
                       PHKEY phResult, LPDWORD pdwDisposition) {
     ++g_log.nCreateKeyCalls;
@@ -57,16 +57,16 @@ LONG WINAPI SetValue(HKEY hKey, LPCWSTR pszName, DWORD dwReserved, DWORD dwType,
     return g_pfnSetValue(hKey, pszName, dwReserved, dwType, pData, cbData);
 }
 
-LONG WINAPI OpenKey(HKEY hKey, LPCSTR pszSubKey, DWORD dwOptions, REGSAM samDesired,
+LONG WINAPI OpenKey(HKEY hKey, LPCWSTR pszSubKey, DWORD dwOptions, REGSAM samDesired,
                     PHKEY phResult) {
     const LONG lResult = g_pfnOpenKey(hKey, pszSubKey, dwOptions, samDesired, phResult);
     if (lResult == ERROR_SUCCESS && pszSubKey &&
-        ::lstrcmpiA(pszSubKey, STARTUP_APPROVED_KEY_PATH) == 0)
+        ::lstrcmpiW(pszSubKey, WideAscii(STARTUP_APPROVED_KEY_PATH).c_str()) == 0)
         g_log.hApprovedKey = *phResult;
     return lResult;
 }
 
-LONG WINAPI DeleteValue(HKEY hKey, LPCSTR pszName) {
+LONG WINAPI DeleteValue(HKEY hKey, LPCWSTR pszName) {
     const bool bMark = hKey == g_log.hApprovedKey;
     ++(bMark ? g_log.nDeleteMarkCalls : g_log.nDeleteValueCalls);
     const Fault eFails = bMark ? Fault::DeleteMark : Fault::DeleteValue;
@@ -82,17 +82,17 @@ LONG WINAPI DeleteValue(HKEY hKey, LPCSTR pszName) {
 class CRegistryFaults {
 public:
     explicit CRegistryFaults(Fault eFault)
-        : m_createKey("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<const void*>(&CreateKey)),
+        : m_createKey("advapi32.dll", "RegCreateKeyExW", reinterpret_cast<const void*>(&CreateKey)),
           m_setValue("advapi32.dll", "RegSetValueExW", reinterpret_cast<const void*>(&SetValue)),
-          m_deleteValue("advapi32.dll", "RegDeleteValueA",
+          m_deleteValue("advapi32.dll", "RegDeleteValueW",
                         reinterpret_cast<const void*>(&DeleteValue)),
-          m_openKey("advapi32.dll", "RegOpenKeyExA", reinterpret_cast<const void*>(&OpenKey)) {
+          m_openKey("advapi32.dll", "RegOpenKeyExW", reinterpret_cast<const void*>(&OpenKey)) {
         g_log = CRegistryLog{};
         g_log.eFault = eFault;
-        g_pfnCreateKey = m_createKey.Original<RegCreateKeyExAFn>();
+        g_pfnCreateKey = m_createKey.Original<RegCreateKeyExWFn>();
         g_pfnSetValue = m_setValue.Original<RegSetValueExWFn>();
-        g_pfnDeleteValue = m_deleteValue.Original<RegDeleteValueAFn>();
-        g_pfnOpenKey = m_openKey.Original<RegOpenKeyExAFn>();
+        g_pfnDeleteValue = m_deleteValue.Original<RegDeleteValueWFn>();
+        g_pfnOpenKey = m_openKey.Original<RegOpenKeyExWFn>();
     }
     bool IsActive() const {
         return m_createKey.IsActive() && m_setValue.IsActive() && m_deleteValue.IsActive() &&

@@ -89,9 +89,7 @@ TEST_F(RestScreenTest, ControlsStandInOneRowAboveTheMiddle) {
         }
         EXPECT_EQ(::GetDlgCtrlID(d.Control("Edit")), IDC_REST_ELAPSED);
         EXPECT_EQ(::GetDlgCtrlID(d.Control("Button")), IDOK);
-        EXPECT_EQ(WindowTextOf(d.Control("Button")),
-                  "\xB5\xE3\xBB\xF7\xBC\xCC\xD0\xF8\xB9\xA4\xD7\xF7")
-            << "点击继续工作";
+        EXPECT_EQ(WindowTextOf(d.Control("Button")), L"点击继续工作");
     });
 }
 
@@ -193,21 +191,19 @@ TEST_F(RestScreenTest, AsksForTheOneSecondRestTimer) {
 
 TEST_F(RestScreenTest, ElapsedDisplayIsEmptyUntilTheFirstTick) {
     RunRest([](CRestDriver& d) {
-        EXPECT_EQ(d.Elapsed(), "");
+        EXPECT_EQ(d.Elapsed(), L"");
         d.Tick();
-        EXPECT_EQ(d.Elapsed(), "00\xCA\xB1"
-                               "00\xB7\xD6"
-                               "01\xC3\xEB"); // 00时00分01秒
+        EXPECT_EQ(d.Elapsed(), L"00时00分01秒");
     });
 }
 
 TEST_F(RestScreenTest, ElapsedDisplayCountsTheTicks) {
     struct {
         int nTicks;
-        std::string strShown;
+        std::wstring strShown;
     } const steps[] = {
-        {1, ElapsedBytes(0, 0, 1)},  {59, ElapsedBytes(0, 0, 59)},  {60, ElapsedBytes(0, 1, 0)},
-        {61, ElapsedBytes(0, 1, 1)}, {599, ElapsedBytes(0, 9, 59)}, {600, ElapsedBytes(0, 10, 0)},
+        {1, ElapsedText(0, 0, 1)},  {59, ElapsedText(0, 0, 59)},  {60, ElapsedText(0, 1, 0)},
+        {61, ElapsedText(0, 1, 1)}, {599, ElapsedText(0, 9, 59)}, {600, ElapsedText(0, 10, 0)},
     };
     RunRest([&](CRestDriver& d) {
         int nTicks = 0;
@@ -227,9 +223,9 @@ TEST_P(RestScreenEarlyClick, ShowsTheReminderAndKeepsTheCount) {
     RunRest([nTicks](CRestDriver& d) {
         d.Tick(nTicks);
         ASSERT_TRUE(ClickAndExpectReminder(d));
-        EXPECT_EQ(d.Elapsed(), nTicks ? ElapsedBytes(0, 0, nTicks) : "");
+        EXPECT_EQ(d.Elapsed(), nTicks ? ElapsedText(0, 0, nTicks) : L"");
         d.Tick();
-        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, (nTicks + 1) / 60, (nTicks + 1) % 60))
+        EXPECT_EQ(d.Elapsed(), ElapsedText(0, (nTicks + 1) / 60, (nTicks + 1) % 60))
             << "the count was not touched";
         ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(d.WaitForEnd());
@@ -245,11 +241,11 @@ TEST_F(RestScreenTest, TicksGoOnWhileTheReminderIsOpen) {
         HWND hBox = d.WaitForMessageBox();
         ASSERT_NE(hBox, nullptr);
         d.Tick(30); // dispatched by the message box's own loop
-        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 40));
+        EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 40));
         EXPECT_TRUE(::IsWindow(hBox));
         EXPECT_TRUE(d.DismissMessageBox(hBox));
         EXPECT_TRUE(d.Sync());
-        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 40));
+        EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 40));
         EXPECT_FALSE(d.HasEnded());
         ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
     });
@@ -286,9 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenLateClick, testing::Values(60, 61, 600
 TEST_F(RestScreenTest, SecondRestStartsAfreshAndReusesTheBrush) {
     auto oneRest = [](int nTicks) {
         return RunRest([nTicks](CRestDriver& d) {
-            EXPECT_EQ(d.Elapsed(), "") << "a new rest starts empty";
+            EXPECT_EQ(d.Elapsed(), L"") << "a new rest starts empty";
             d.Tick();
-            EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 1)) << "and from zero";
+            EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 1)) << "and from zero";
             d.Tick(nTicks - 1);
             EXPECT_TRUE(WaitForControlsInPlace(d)) << "the controls have painted";
             ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
@@ -342,7 +338,7 @@ TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
             clock.SetElapsed(step.ullMs);
             if (!step.bMayGo) {
                 ASSERT_TRUE(ClickAndExpectReminder(d));
-                EXPECT_EQ(d.Elapsed(), "") << "no ticks without a timer";
+                EXPECT_EQ(d.Elapsed(), L"") << "no ticks without a timer";
                 continue;
             }
             ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
@@ -365,7 +361,7 @@ TEST(RestScreenRealTimer, ShowsTheFirstSecondAfterASecond) {
         const DWORD dwStart = ::GetTickCount();
         EXPECT_TRUE(PollUntil([&] { return !d.Elapsed().empty(); }, 5000));
         const DWORD dwWaited = ::GetTickCount() - dwStart;
-        EXPECT_EQ(d.Elapsed(), ElapsedBytes(0, 0, 1));
+        EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 1));
         EXPECT_GE(dwWaited, 500u) << "a tick is a second, not at once";
         ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
     });

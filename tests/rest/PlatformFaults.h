@@ -51,7 +51,7 @@ private:
     CImportPatch m_patch;
 };
 
-// SetWindowsHookExA fails for low-level keyboard hooks and works for every other kind.
+// SetWindowsHookExW fails for low-level keyboard hooks and works for every other kind.
 class CKeyboardHookFault {
 public:
     CKeyboardHookFault();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <thread>
 
@@ -81,10 +81,9 @@ RECT RectIn(HWND hWnd, HWND hReference) {
     return rc;
 }
 
-std::string ElapsedBytes(int nHours, int nMinutes, int nSeconds) {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "%02d\xCA\xB1%02d\xB7\xD6%02d\xC3\xEB", nHours, nMinutes,
-                  nSeconds);
+std::wstring ElapsedText(int nHours, int nMinutes, int nSeconds) {
+    wchar_t sz[32];
+    std::swprintf(sz, 32, L"%02d时%02d分%02d秒", nHours, nMinutes, nSeconds);
     return sz;
 }
 
@@ -106,7 +105,7 @@ void CRestDriver::ClickContinue() {
     EXPECT_TRUE(Sync());
 }
 
-std::string CRestDriver::Elapsed() const {
+std::wstring CRestDriver::Elapsed() const {
     return WindowTextOf(::GetDlgItem(m_hScreen, IDC_REST_ELAPSED));
 }
 

@@ -35,7 +35,7 @@ public:
     void Tick(int n = 1);
     // A click on the continue button: posted, since it may open a message box.
     void ClickContinue();
-    std::string Elapsed() const;
+    std::wstring Elapsed() const;
 
     // The message box owned by the rest screen, if one is open.
     HWND FindMessageBox() const;
@@ -65,6 +65,7 @@ INT_PTR RunRest(const std::function<void(CRestDriver&)>& script);
 // A window's rectangle in the client coordinates of another.
 RECT RectIn(HWND hWnd, HWND hReference);
 
-// GBK bytes, spelled out so that the comparison does not rest on the compiler's conversion.
-inline const std::string kReminderCaption = "\xD3\xD1\xC7\xE9\xCC\xE1\xCA\xBE"; // 友情提示
-std::string ElapsedBytes(int nHours, int nMinutes, int nSeconds);
+// Texts as the system holds them, UTF-16.
+inline const std::wstring kReminderCaption = L"友情提示";
+// The elapsed text: "%02d时%02d分%02d秒".
+std::wstring ElapsedText(int nHours, int nMinutes, int nSeconds);

@@ -8,12 +8,8 @@
 
 #include <string>
 
-// The reminder of an early click, GBK bytes spelled out: 为了您的身体健康，请至少休息1分钟。
-inline const std::string kReminderText = "\xCE\xAA\xC1\xCB\xC4\xFA\xB5\xC4\xC9\xED\xCC\xE5"
-                                         "\xBD\xA1\xBF\xB5\xA3\xAC\xC7\xEB\xD6\xC1\xC9\xD9"
-                                         "\xD0\xDD\xCF\xA2"
-                                         "1"
-                                         "\xB7\xD6\xD6\xD3\xA1\xA3";
+// The reminder of an early click, as the system holds it (UTF-16).
+inline const std::wstring kReminderText = L"为了您的身体健康，请至少休息1分钟。";
 
 // On the 800 x 600 test display: the controls' rectangles in the rest screen's client area.
 struct CControlPlace {
@@ -41,8 +37,8 @@ CPixelCount CountPixels(HWND hWnd, const RECT& rc, int nStep = 1);
 
 // What an open message box shows: its caption, its text and its visible buttons' ids.
 struct CMessageBoxView {
-    std::string strCaption;
-    std::string strText;
+    std::wstring strCaption;
+    std::wstring strText;
     std::string strButtons; // ids of the visible buttons, e.g. "1"
     bool bIcon = false;     // an icon shown
 };

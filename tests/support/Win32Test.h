@@ -35,14 +35,25 @@ inline void PressAltKey(WORD wVk) {
 const char* TestWindowClass(const char* pszName, WNDPROC pfnProc, int nWndExtra = 0,
                             HBRUSH hbrBackground = nullptr);
 
+// An ASCII text (a registry path, say) for a W call.
+inline std::wstring WideAscii(const char* psz) { return std::wstring(psz, psz + lstrlenA(psz)); }
+
 inline std::string ClassNameOf(HWND hWnd) {
     char sz[256] = "";
     ::GetClassNameA(hWnd, sz, sizeof sz);
     return sz;
 }
 
-// The window's text as the ANSI code page gives it (GBK bytes here).
-inline std::string WindowTextOf(HWND hWnd) {
+// The window's text as the system holds it, UTF-16.
+inline std::wstring WindowTextOf(HWND hWnd) {
+    WCHAR sz[512] = L"";
+    ::GetWindowTextW(hWnd, sz, 512);
+    return sz;
+}
+
+// The window's text as the ANSI call gives it, in the system's code page: what a program that
+// is not Unicode reads.
+inline std::string WindowBytesOf(HWND hWnd) {
     char sz[512] = "";
     ::GetWindowTextA(hWnd, sz, sizeof sz);
     return sz;

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Caption(const CMainDriver& driver) { return WindowTextOf(driver.Main()); }
+std::wstring Caption(const CMainDriver& driver) { return WindowTextOf(driver.Main()); }
 
 // One tick of the tick timer, handled before this returns.
 bool Tick(CMainDriver& driver) {
@@ -96,7 +96,7 @@ TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
             GiveInput(n % 2 ? INPUT_MOUSE_MOVE : INPUT_KEY);
             ASSERT_TRUE(Tick(driver)) << "second " << n;
         }
-        EXPECT_NE(std::string::npos, Caption(driver).find("[00:00:01]")) << Caption(driver);
+        EXPECT_NE(std::wstring::npos, Caption(driver).find(L"[00:00:01]")) << Caption(driver);
         EXPECT_TRUE(Installed(nHooksFrom).empty()) << "hooks were installed anew";
         ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
         ASSERT_TRUE(driver.FinishRest());
@@ -133,7 +133,7 @@ TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
             g_nActivityCredit = 0;
         }));
         const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
-        const std::string strBefore = Caption(driver);
+        const std::wstring strBefore = Caption(driver);
 
         GiveInput(loss.eInput);
         ASSERT_TRUE(Tick(driver));
@@ -149,7 +149,7 @@ TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
 
         for (const InputKind eKind : {INPUT_KEY, INPUT_MOUSE_MOVE, INPUT_KEY}) {
             ASSERT_TRUE(driver.OnUiThread([] { g_nActivityCredit = 0; }));
-            const std::string strTick = Caption(driver);
+            const std::wstring strTick = Caption(driver);
             GiveInput(eKind);
             ASSERT_TRUE(Tick(driver));
             EXPECT_NE(strTick, Caption(driver)) << "input through the new hooks gave no credit";

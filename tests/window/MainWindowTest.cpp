@@ -4,6 +4,7 @@
 #include "MainWindowRun.h"
 #include "SomnavelDlg.h"
 #include "WindowPlatform.h"
+#include "Win32Test.h"
 #include "WorkCountdown.h"
 #include "resource.h"
 
@@ -23,20 +24,18 @@ bool HasCall(const std::vector<CTimerCall>& vecCalls, HWND hWnd, bool bKill, UIN
 
 // After one counted tick with more than 20 seconds left: the countdown moved on, the blink
 // timer was stopped at that tick and the tray shows the normal icon with the new text.
-void ExpectCountingWithoutBlink(CMainDriver& driver, const std::string& strCountdown) {
+void ExpectCountingWithoutBlink(CMainDriver& driver, const std::wstring& strCountdown) {
     const size_t nTimerFrom = CWindowPlatform::TimerCalls().size();
     const size_t nTrayFrom = CWindowPlatform::TrayCalls().size();
     ASSERT_TRUE(driver.ActiveTicks(1));
-    char szCaption[256] = "";
-    ::GetWindowTextA(driver.Main(), szCaption, sizeof szCaption);
-    EXPECT_NE(std::string::npos, std::string(szCaption).find("[" + strCountdown + "]"))
-        << szCaption;
+    const std::wstring strCaption = WindowTextOf(driver.Main());
+    EXPECT_NE(std::wstring::npos, strCaption.find(L"[" + strCountdown + L"]")) << strCaption;
     EXPECT_TRUE(HasCall(CWindowPlatform::TimerCalls(nTimerFrom), driver.Main(), true, TIMER_BLINK))
         << "the tick did not stop the blink timer";
     const std::vector<CTrayCall> vecTray = CWindowPlatform::TrayCalls(nTrayFrom);
     ASSERT_FALSE(vecTray.empty());
     EXPECT_EQ(OwnIcon(IDR_MAINFRAME), vecTray.back().hIcon);
-    EXPECT_NE(std::string::npos, vecTray.back().strTip.find("[" + strCountdown + "]"));
+    EXPECT_NE(std::wstring::npos, vecTray.back().strTip.find(L"[" + strCountdown + L"]"));
 }
 
 } // namespace
@@ -122,7 +121,7 @@ TEST(MainWindowTest, TickTimerRunsThroughTheRest) {
         EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_TICK));
         EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_BLINK))
             << "the blink timer stopped before the next period's first tick";
-        ExpectCountingWithoutBlink(driver, "00:59:59");
+        ExpectCountingWithoutBlink(driver, L"00:59:59");
     });
 }
 
@@ -156,7 +155,7 @@ TEST(MainWindowTest, RefusedTickTimerAtStartIsAskedForAgainUntilGranted) {
                     EXPECT_TRUE(vecTick.empty()) << "asked for again although it runs";
                 }
             }
-            ExpectCountingWithoutBlink(driver, "00:59:59");
+            ExpectCountingWithoutBlink(driver, L"00:59:59");
         });
     }
 }

@@ -14,7 +14,7 @@ int g_nRefusalsLeft = 0;
 
 using SetTimerFn = decltype(&::SetTimer);
 using KillTimerFn = decltype(&::KillTimer);
-using SetHookFn = decltype(&::SetWindowsHookExA);
+using SetHookFn = decltype(&::SetWindowsHookExW);
 SetTimerFn g_pfnSetTimer = nullptr;
 KillTimerFn g_pfnKillTimer = nullptr;
 SetHookFn g_pfnSetHook = nullptr;
@@ -45,7 +45,7 @@ HHOOK WINAPI TestSetHook(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dw
     return hHook;
 }
 
-BOOL WINAPI TestShellNotifyIcon(DWORD dwMessage, PNOTIFYICONDATAA pData) {
+BOOL WINAPI TestShellNotifyIcon(DWORD dwMessage, PNOTIFYICONDATAW pData) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_trayCalls.push_back({dwMessage, pData->hIcon, pData->szTip});
     return TRUE;
@@ -62,8 +62,8 @@ template <class T> std::vector<T> From(const std::vector<T>& vec, size_t nFrom) 
 CWindowPlatform::CWindowPlatform()
     : m_setTimer("user32.dll", "SetTimer", reinterpret_cast<const void*>(&TestSetTimer)),
       m_killTimer("user32.dll", "KillTimer", reinterpret_cast<const void*>(&TestKillTimer)),
-      m_hook("user32.dll", "SetWindowsHookExA", reinterpret_cast<const void*>(&TestSetHook)),
-      m_tray("shell32.dll", "Shell_NotifyIconA",
+      m_hook("user32.dll", "SetWindowsHookExW", reinterpret_cast<const void*>(&TestSetHook)),
+      m_tray("shell32.dll", "Shell_NotifyIconW",
              reinterpret_cast<const void*>(&TestShellNotifyIcon)) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_timerCalls.clear();

@@ -1,5 +1,5 @@
 // What the main window asks of the platform, seen and steered by the test program: SetTimer,
-// KillTimer, SetWindowsHookExA and Shell_NotifyIconA go through this program's import table,
+// KillTimer, SetWindowsHookExW and Shell_NotifyIconW go through this program's import table,
 // where they are swapped for the life of a CWindowPlatform. Every timer is made with the longest
 // period there is (so only the ticks a test posts count), a chosen timer can be refused, hooks
 // are installed for real and counted, and the tray calls are recorded instead of reaching the
@@ -24,7 +24,7 @@ struct CTimerCall {
 struct CTrayCall {
     DWORD dwMessage;
     HICON hIcon;
-    std::string strTip;
+    std::wstring strTip;
 };
 
 struct CHookCall {
