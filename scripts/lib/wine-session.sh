@@ -9,13 +9,17 @@ wine_session_env() {
     export WINEARCH=win64
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    # ANSI code page 936 (GBK) follows the locale. A private compiled locale (no system
-    # change) lets programs also take Chinese command-line arguments.
-    local locales="${WINEPREFIX%/*}/locale"
-    if [ ! -d "$locales/zh_CN.UTF-8" ] && command -v localedef >/dev/null; then
-        mkdir -p "$locales"
-        localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" >/dev/null 2>&1 || true
-    fi
+    # ANSI code page 936 (GBK) follows the locale's name. Private compiled locales (no system
+    # change) let Wine name files and take command-line arguments outside ASCII: without one it
+    # falls back to ASCII. The other three are for the runs under English (1252), Japanese
+    # (932) and Traditional Chinese (950) code pages.
+    local locales="${WINEPREFIX%/*}/locale" name
+    for name in zh_CN en_US ja_JP zh_TW; do
+        if [ ! -d "$locales/$name.UTF-8" ] && command -v localedef >/dev/null; then
+            mkdir -p "$locales"
+            localedef -i "$name" -f UTF-8 "$locales/$name.UTF-8" >/dev/null 2>&1 || true
+        fi
+    done
     export LOCPATH="$locales"
     { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }

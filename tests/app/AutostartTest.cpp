@@ -220,7 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"WithArguments", nullptr, false, L"--from-run 42"},
                     ClickCase{"FromAFolderWithSpaces", L"Somnavel test folder", false, nullptr},
                     ClickCase{"FromAFolderOutsideTheCodePage", L"Somnavel\uD55C\uAE00", false,
-                              nullptr}),
+                              nullptr},
+                    // Outside the system's code page under 1252, 932 and 950 (not under 936) and
+                    // outside GBK (under every code page): the value is stored and read as UTF-16.
+                    ClickCase{"FromAFolderInChinese", L"Somnavel休息", false, nullptr},
+                    ClickCase{"FromAFolderOutsideGbk", L"Somnav\u00EBl", false, nullptr}),
     CaseName());
 
 // Checking the box again rewrites the value with this program's path, whatever was there.

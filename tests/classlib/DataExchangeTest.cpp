@@ -40,7 +40,7 @@ std::string ItemText(HWND hDlg, int nId) {
 WNDPROC g_pfnUnderChained = nullptr;
 
 LRESULT CALLBACK ChainedProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return ::CallWindowProcA(g_pfnUnderChained, hWnd, nMsg, wParam, lParam);
+    return ::CallWindowProcW(g_pfnUnderChained, hWnd, nMsg, wParam, lParam);
 }
 
 TEST(DataExchangeTest, ControlIsBoundOnceAcrossExchanges) {
@@ -49,19 +49,19 @@ TEST(DataExchangeTest, ControlIsBoundOnceAcrossExchanges) {
     HWND hEdit = ::GetDlgItem(dlg.m_hWnd, IDC_T_NUMBER);
     ASSERT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
     g_pfnUnderChained = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChainedProc)));
+        ::SetWindowLongPtrW(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChainedProc)));
 
     dlg.UpdateData(FALSE);
     dlg.UpdateData(TRUE);
 
     EXPECT_EQ(dlg.m_editNumber.m_hWnd, hEdit);
     EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), &dlg.m_editNumber);
-    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ChainedProc))
+    EXPECT_EQ(::GetWindowLongPtrW(hEdit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ChainedProc))
         << "a second binding undid what came over the first";
-    ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnUnderChained));
+    ::SetWindowLongPtrW(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnUnderChained));
     // One layer of subclassing: unbinding gives the control its class's own procedure back.
     dlg.m_editNumber.UnsubclassWindow();
-    EXPECT_EQ(::GetWindowLongPtrA(hEdit, GWLP_WNDPROC), ::GetClassLongPtrA(hEdit, GCLP_WNDPROC));
+    EXPECT_EQ(::GetWindowLongPtrW(hEdit, GWLP_WNDPROC), ::GetClassLongPtrW(hEdit, GCLP_WNDPROC));
 }
 
 class TextRoundTripTest : public testing::TestWithParam<int> {};

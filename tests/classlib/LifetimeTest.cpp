@@ -111,15 +111,15 @@ TEST_P(UnbindTest, WrapperGoneWhileTheDialogLivesRestoresTheControl) {
     ASSERT_TRUE(dlg.Create(IDD_T_EXCHANGE));
     HWND hCtl = ::GetDlgItem(dlg.m_hWnd, c.nControlId);
     ASSERT_NE(hCtl, nullptr);
-    const LONG_PTR pfnOriginal = ::GetWindowLongPtrA(hCtl, GWLP_WNDPROC);
+    const LONG_PTR pfnOriginal = ::GetWindowLongPtrW(hCtl, GWLP_WNDPROC);
     {
         auto pWrapper = std::make_unique<CWnd>();
         Bind(*pWrapper, dlg, c);
         ASSERT_EQ(pWrapper->m_hWnd, hCtl);
         EXPECT_EQ(CWnd::FromHandlePermanent(hCtl), pWrapper.get());
-        EXPECT_NE(::GetWindowLongPtrA(hCtl, GWLP_WNDPROC), pfnOriginal);
+        EXPECT_NE(::GetWindowLongPtrW(hCtl, GWLP_WNDPROC), pfnOriginal);
     }
-    EXPECT_EQ(::GetWindowLongPtrA(hCtl, GWLP_WNDPROC), pfnOriginal);
+    EXPECT_EQ(::GetWindowLongPtrW(hCtl, GWLP_WNDPROC), pfnOriginal);
     EXPECT_EQ(CWnd::FromHandlePermanent(hCtl), nullptr);
     // The control still works on its own.
     ::SetWindowTextA(hCtl, "42");
