@@ -6,7 +6,7 @@
 namespace {
 
 using SetTimerFn = decltype(&::SetTimer);
-using SetWindowsHookExAFn = decltype(&::SetWindowsHookExA);
+using SetWindowsHookExWFn = decltype(&::SetWindowsHookExW);
 
 std::mutex g_timerMutex;
 std::vector<CTimerRequest> g_timerRequests;
@@ -31,15 +31,15 @@ std::atomic<ULONGLONG> g_ullFakeNow{CFakeClock::START_MS};
 
 ULONGLONG WINAPI FakeGetTickCount64() { return g_ullFakeNow.load(); }
 
-SetWindowsHookExAFn g_pfnRealSetWindowsHookExA = nullptr;
+SetWindowsHookExWFn g_pfnRealSetWindowsHookExW = nullptr;
 std::atomic<int> g_nRefusedHooks{0};
 
-HHOOK WINAPI RefusingSetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE hMod, DWORD dwThread) {
+HHOOK WINAPI RefusingSetWindowsHookExW(int idHook, HOOKPROC pfn, HINSTANCE hMod, DWORD dwThread) {
     if (idHook == WH_KEYBOARD_LL) {
         ++g_nRefusedHooks;
         return nullptr;
     }
-    return g_pfnRealSetWindowsHookExA(idHook, pfn, hMod, dwThread);
+    return g_pfnRealSetWindowsHookExW(idHook, pfn, hMod, dwThread);
 }
 
 const void* ChooseSetTimer(CTimerFault::Kind eKind) {
@@ -73,10 +73,10 @@ CFakeClock::~CFakeClock() = default;
 void CFakeClock::SetElapsed(ULONGLONG ullMs) { g_ullFakeNow = START_MS + ullMs; }
 
 CKeyboardHookFault::CKeyboardHookFault()
-    : m_patch("user32.dll", "SetWindowsHookExA",
-              reinterpret_cast<const void*>(&RefusingSetWindowsHookExA)) {
+    : m_patch("user32.dll", "SetWindowsHookExW",
+              reinterpret_cast<const void*>(&RefusingSetWindowsHookExW)) {
     g_nRefusedHooks = 0;
-    g_pfnRealSetWindowsHookExA = m_patch.Original<SetWindowsHookExAFn>();
+    g_pfnRealSetWindowsHookExW = m_patch.Original<SetWindowsHookExWFn>();
 }
 
 CKeyboardHookFault::~CKeyboardHookFault() = default;

@@ -17,7 +17,8 @@ using KillTimerFn = decltype(&::KillTimer);
 using SetHookFn = decltype(&::SetWindowsHookExA);
 SetTimerFn g_pfnSetTimer = nullptr;
 KillTimerFn g_pfnKillTimer = nullptr;
-SetHookFn g_pfnSetHook = nullptr;
+SetHookFn g_pfnSetHookA = nullptr;
+SetHookFn g_pfnSetHookW = nullptr;
 
 UINT_PTR WINAPI TestSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT /*nElapse*/, TIMERPROC pfn) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -38,10 +39,20 @@ BOOL WINAPI TestKillTimer(HWND hWnd, UINT_PTR nIDEvent) {
     return bResult;
 }
 
-HHOOK WINAPI TestSetHook(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dwThreadId) {
-    const HHOOK hHook = g_pfnSetHook(idHook, pfn, hInstance, dwThreadId);
+void RecordHook(int idHook, HOOKPROC pfn, HHOOK hHook) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_hookCalls.push_back({idHook, pfn, hHook});
+}
+
+HHOOK WINAPI TestSetHookA(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dwThreadId) {
+    const HHOOK hHook = g_pfnSetHookA(idHook, pfn, hInstance, dwThreadId);
+    RecordHook(idHook, pfn, hHook);
+    return hHook;
+}
+
+HHOOK WINAPI TestSetHookW(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dwThreadId) {
+    const HHOOK hHook = g_pfnSetHookW(idHook, pfn, hInstance, dwThreadId);
+    RecordHook(idHook, pfn, hHook);
     return hHook;
 }
 
@@ -62,7 +73,8 @@ template <class T> std::vector<T> From(const std::vector<T>& vec, size_t nFrom) 
 CWindowPlatform::CWindowPlatform()
     : m_setTimer("user32.dll", "SetTimer", reinterpret_cast<const void*>(&TestSetTimer)),
       m_killTimer("user32.dll", "KillTimer", reinterpret_cast<const void*>(&TestKillTimer)),
-      m_hook("user32.dll", "SetWindowsHookExA", reinterpret_cast<const void*>(&TestSetHook)),
+      m_hookA("user32.dll", "SetWindowsHookExA", reinterpret_cast<const void*>(&TestSetHookA)),
+      m_hookW("user32.dll", "SetWindowsHookExW", reinterpret_cast<const void*>(&TestSetHookW)),
       m_tray("shell32.dll", "Shell_NotifyIconA",
              reinterpret_cast<const void*>(&TestShellNotifyIcon)) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -72,12 +84,13 @@ CWindowPlatform::CWindowPlatform()
     g_nRefusalsLeft = 0;
     g_pfnSetTimer = m_setTimer.Original<SetTimerFn>();
     g_pfnKillTimer = m_killTimer.Original<KillTimerFn>();
-    g_pfnSetHook = m_hook.Original<SetHookFn>();
+    g_pfnSetHookA = m_hookA.Original<SetHookFn>();
+    g_pfnSetHookW = m_hookW.Original<SetHookFn>();
 }
 
 bool CWindowPlatform::IsActive() const {
-    return m_setTimer.IsActive() && m_killTimer.IsActive() && m_hook.IsActive() &&
-           m_tray.IsActive();
+    return m_setTimer.IsActive() && m_killTimer.IsActive() && m_hookA.IsActive() &&
+           m_hookW.IsActive() && m_tray.IsActive();
 }
 
 void CWindowPlatform::Refuse(HWND hWnd, UINT_PTR nIDEvent, int nTimes) {

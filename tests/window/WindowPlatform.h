@@ -1,5 +1,5 @@
 // What the main window asks of the platform, seen and steered by the test program: SetTimer,
-// KillTimer, SetWindowsHookExA and Shell_NotifyIconA go through this program's import table,
+// KillTimer, SetWindowsHookExA/W and Shell_NotifyIconA go through this program's import table,
 // where they are swapped for the life of a CWindowPlatform. Every timer is made with the longest
 // period there is (so only the ticks a test posts count), a chosen timer can be refused, hooks
 // are installed for real and counted, and the tray calls are recorded instead of reaching the
@@ -50,7 +50,8 @@ public:
 private:
     CImportPatch m_setTimer;
     CImportPatch m_killTimer;
-    CImportPatch m_hook;
+    CImportPatch m_hookA; // the activity hooks (and the class library's creation hook)
+    CImportPatch m_hookW; // the rest screen's hook
     CImportPatch m_tray;
 };
 
