@@ -84,7 +84,8 @@ private:
     // waits for a menu or move/size loop to end, then its screen is shown.
     enum RestState { REST_NONE, REST_WAITING, REST_SHOWN };
     RestState m_eRest = REST_NONE;
-    // The rest screen while it is up: its hook is installed anew with the activity hooks.
+    // The rest screen while it is up: its hook is installed anew at every tick, and after the
+    // activity hooks whenever those are.
     MaskDlg* m_pRestScreen = nullptr;
     CHookWatch m_hookWatch;
     CDialog m_pageAbout;

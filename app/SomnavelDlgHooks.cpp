@@ -1,5 +1,6 @@
 // The main window's input hooks: installed at start, and anew whenever the system has seen input
-// that none of them reported (Windows removes a hook that answered too late without a word).
+// that none of them reported (Windows removes a hook that answered too late without a word); the
+// rest screen's hook, while it is up, anew at every tick.
 #include "SomnavelDlg.h"
 
 #include "ActivityHooks.h"
@@ -25,21 +26,19 @@ void CSomnavelDlg::InstallHooks() {
 }
 
 // Once a tick: a hook that the system removed without notice is installed anew as soon as the
-// system has seen input that no hook reported.
+// system has seen input that no hook reported. The rest screen's hook cannot wait for such
+// evidence: a key that gets past it is the evidence, and reaches the desktop. So while the rest
+// screen is up its hook is installed anew at every tick, whatever the input: a lost one is back
+// within a second even if no one has touched the keyboard since.
 void CSomnavelDlg::WatchHooks() {
     const HookReports reports{LastInputTime(), g_bKeyboardReported, g_bMouseReported,
-                              g_bRestKeyReported, m_pRestScreen != nullptr};
+                              g_bRestKeyReported};
     g_bKeyboardReported = g_bMouseReported = g_bRestKeyReported = false;
-    switch (m_hookWatch.Check(reports)) {
-    case HOOKS_INSTALL_ALL:
-        InstallHooks();
+    if (m_hookWatch.Check(reports) == HOOKS_INSTALL_ALL) {
+        InstallHooks(); // the rest screen's hook included, after the others
         // The user was at work all along: this second counts.
         g_nActivityCredit = ACTIVITY_CREDIT;
-        break;
-    case HOOKS_INSTALL_REST:
+    } else if (m_pRestScreen) {
         m_pRestScreen->InstallKeyboardHook();
-        break;
-    case HOOKS_KEEP:
-        break;
     }
 }

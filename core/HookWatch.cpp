@@ -4,16 +4,6 @@ HookRepair CHookWatch::Check(const HookReports& reports) {
     const bool bMoved = reports.nLastInputTime != m_nLastInputTime;
     m_nLastInputTime = reports.nLastInputTime;
     const bool bReported = reports.bKey || reports.bMouse || reports.bRestKey;
-    const bool bRestingSince = reports.bResting && m_bRestingLast;
-    m_bRestingLast = reports.bResting;
-    // Through a whole second of rest every key went to the rest screen's hook first, which
-    // passes on only the release of a key held when it was installed, and sees that too: a key
-    // that the activity hook alone saw went past it.
-    if (bRestingSince && reports.bKey && !reports.bRestKey) {
-        m_bUnreported = false;
-        m_bReportedLast = true;
-        return HOOKS_INSTALL_REST;
-    }
     // The system's time and the hooks' report of one event can fall on either side of a check:
     // an event on its way to the hooks moves the time first, and one the hooks have reported may
     // move it only after the check. So input unreported at one check means lost hooks only if

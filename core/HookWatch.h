@@ -2,15 +2,14 @@
 // hook without notice once it has answered too late (a busy thread, sleep, a locked session);
 // the witness left is the system's last-input time, which moves with every input event whether
 // or not a hook saw it. Plain logic: the main window reads the platform and carries out the
-// answer.
+// answer. (The rest screen's hook needs no witness: it is installed anew every second.)
 #pragma once
 
 #include <cstdint>
 
 enum HookRepair {
-    HOOKS_KEEP,         // every input the system saw was reported
-    HOOKS_INSTALL_ALL,  // input went unreported: install every hook anew
-    HOOKS_INSTALL_REST, // a key went past the rest screen's hook: install that one anew
+    HOOKS_KEEP,        // every input the system saw was reported
+    HOOKS_INSTALL_ALL, // input went unreported: install every hook anew
 };
 
 // What the hooks reported since the last check, and the system's last-input time now.
@@ -18,8 +17,7 @@ struct HookReports {
     uint32_t nLastInputTime;
     bool bKey;     // the activity keyboard hook was called
     bool bMouse;   // the activity mouse hook was called
-    bool bRestKey; // the rest screen's keyboard hook was called
-    bool bResting; // a rest screen is up
+    bool bRestKey; // the rest screen's keyboard hook was called (it passes no key on)
 };
 
 class CHookWatch {
@@ -38,5 +36,4 @@ private:
     // ... and the hooks had reported input in the second before that check.
     bool m_bReportedBeforeUnreported = false;
     bool m_bReportedLast = false;
-    bool m_bRestingLast = false;
 };

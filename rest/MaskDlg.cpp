@@ -141,12 +141,23 @@ void MaskDlg::OnBnClickedContinue() {
     CDialog::OnOK();
 }
 
+// The new hook goes in before the old one comes out. The system hands each key to the hooks that
+// are installed at the moment the key arrives, whatever this thread is doing: a key arriving
+// between the removal of the old hook and the install of the new one would find no rest
+// screen's hook and reach the desktop. Installed first, the new hook is called first; the old
+// one, behind it for a moment, would swallow what it passes on, so it must not stay. Keys held
+// are read after the install: a key that goes down before it went past every hook and is down,
+// one that goes down after it is swallowed and never is. If the system refuses a new hook, the
+// old one stays, with the keys held at its own install.
 void MaskDlg::InstallKeyboardHook() {
-    RemoveKeyboardHook();
-    RememberHeldKeys();
-    m_hKeyboardHook =
+    const HHOOK hHook =
         ::SetWindowsHookExW(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleW(nullptr), 0);
-    g_hRestKeyboardHook = m_hKeyboardHook;
+    if (!hHook)
+        return;
+    RememberHeldKeys();
+    RemoveKeyboardHook();
+    m_hKeyboardHook = hHook;
+    g_hRestKeyboardHook = hHook;
 }
 
 // Keys reach the desktop again.

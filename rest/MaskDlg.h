@@ -25,7 +25,8 @@ public:
     ~MaskDlg() override = default;
 
     // Installs the key-swallowing hook, in place of the one this screen holds (which the system
-    // may have removed without notice). Keys held down now count as held: their release goes on.
+    // may have removed without notice); at no moment is neither in place. Keys held down now
+    // count as held: their release goes on.
     void InstallKeyboardHook();
 
 protected:

@@ -12,7 +12,7 @@ namespace {
 // and the repair the watch must ask for.
 struct Check {
     uint32_t nTime;
-    bool bKey, bMouse, bRestKey, bResting;
+    bool bKey, bMouse, bRestKey;
     HookRepair eExpected;
 };
 
@@ -21,62 +21,55 @@ struct Case {
     std::vector<Check> checks;
 };
 
-const HookRepair KEEP = HOOKS_KEEP, ALL = HOOKS_INSTALL_ALL, REST = HOOKS_INSTALL_REST;
+const HookRepair KEEP = HOOKS_KEEP, ALL = HOOKS_INSTALL_ALL;
 
 // The hooks were installed at time 1000.
 const Case kCases[] = {
     {"ReportedInputKeepsTheHooks",
-     {{1100, true, false, false, false, KEEP},
-      {2100, false, true, false, false, KEEP},
-      {3100, true, true, false, false, KEEP}}},
+     {{1100, true, false, false, KEEP},
+      {2100, false, true, false, KEEP},
+      {3100, true, true, false, KEEP}}},
     {"InputOnItsWayAtOneCheckIsReportedByTheNext",
-     {{1100, false, false, false, false, KEEP}, {1100, true, false, false, false, KEEP}}},
+     {{1100, false, false, false, KEEP}, {1100, true, false, false, KEEP}}},
     {"EventsReportedEveryOtherCheck",
-     {{1100, false, false, false, false, KEEP},
-      {2100, true, false, false, false, KEEP},
-      {3100, false, false, false, false, KEEP},
-      {4100, false, true, false, false, KEEP}}},
-    {"NoInputNoRepair",
-     {{1000, false, false, false, false, KEEP}, {1000, false, false, false, false, KEEP}}},
+     {{1100, false, false, false, KEEP},
+      {2100, true, false, false, KEEP},
+      {3100, false, false, false, KEEP},
+      {4100, false, true, false, KEEP}}},
+    {"NoInputNoRepair", {{1000, false, false, false, KEEP}, {1000, false, false, false, KEEP}}},
     {"InputStillUnreportedACheckLaterMeansTheHooksAreGone",
-     {{1100, false, false, false, false, KEEP}, {1100, false, false, false, false, ALL}}},
+     {{1100, false, false, false, KEEP}, {1100, false, false, false, ALL}}},
     {"LostWhileTheUserGoesOnWorking",
-     {{1100, false, false, false, false, KEEP},
-      {2100, false, false, false, false, ALL},
-      {3100, true, false, false, false, KEEP}}},
+     {{1100, false, false, false, KEEP},
+      {2100, false, false, false, ALL},
+      {3100, true, false, false, KEEP}}},
     {"OneRepairThenWatchingAgain",
-     {{1100, false, false, false, false, KEEP},
-      {1100, false, false, false, false, ALL},
-      {1100, false, false, false, false, KEEP},
-      {1200, false, false, false, false, KEEP},
-      {1200, false, false, false, false, ALL}}},
+     {{1100, false, false, false, KEEP},
+      {1100, false, false, false, ALL},
+      {1100, false, false, false, KEEP},
+      {1200, false, false, false, KEEP},
+      {1200, false, false, false, ALL}}},
     {"InputBeforeTheHooksCameIsNotTheirs",
-     {{1000, false, false, false, false, KEEP}, {1000, false, false, false, false, KEEP}}},
-    {"RestKeysSwallowedAndMouseMovesKeepTheHooks",
-     {{1100, false, false, true, true, KEEP},
-      {2100, false, true, false, true, KEEP},
-      {3100, true, false, true, true, KEEP}}},
-    {"AKeyPastTheRestScreensHookInstallsItAnew",
-     {{1000, false, false, false, true, KEEP},
-      {1100, true, false, false, true, REST},
-      {2100, true, true, true, true, KEEP}}},
-    {"KeysBeforeTheRestScreenCameWereNotItsToSee", {{1100, true, false, false, true, KEEP}}},
+     {{1000, false, false, false, KEEP}, {1000, false, false, false, KEEP}}},
+    // During a rest keys reach only the rest screen's hook, which passes none on.
+    {"KeysSwallowedByTheRestScreensHookAreReported",
+     {{1100, false, false, true, KEEP},
+      {2100, false, true, false, KEEP},
+      {3100, false, false, true, KEEP},
+      {3100, false, false, false, KEEP}}},
     {"ReportedInputWhoseTimeMovesOnlyAfterTheCheck",
-     {{1000, true, false, false, false, KEEP},
-      {1100, false, false, false, false, KEEP},
-      {1100, false, false, false, false, KEEP},
-      {1100, false, false, false, false, KEEP}}},
+     {{1000, true, false, false, KEEP},
+      {1100, false, false, false, KEEP},
+      {1100, false, false, false, KEEP},
+      {1100, false, false, false, KEEP}}},
     {"LostRightAfterReportedInputWhileTheUserGoesOn",
-     {{1000, true, false, false, false, KEEP},
-      {1100, false, false, false, false, KEEP},
-      {1200, false, false, false, false, ALL}}},
-    {"OutsideARestKeysGoToTheActivityHookAlone", {{1100, true, false, false, false, KEEP}}},
-    {"NothingReportedDuringARest",
-     {{1100, false, false, false, true, KEEP}, {1100, false, false, false, true, ALL}}},
+     {{1000, true, false, false, KEEP},
+      {1100, false, false, false, KEEP},
+      {1200, false, false, false, ALL}}},
     {"AReportClearsTheSuspicion",
-     {{1100, false, false, false, false, KEEP},
-      {1200, false, true, false, false, KEEP},
-      {1200, false, false, false, false, KEEP}}},
+     {{1100, false, false, false, KEEP},
+      {1200, false, true, false, KEEP},
+      {1200, false, false, false, KEEP}}},
 };
 
 class HookWatchTest : public testing::TestWithParam<Case> {};
@@ -88,8 +81,7 @@ TEST_P(HookWatchTest, AsksForTheRepairThatTheReportsCallFor) {
     for (size_t i = 0; i < checks.size(); ++i) {
         SCOPED_TRACE("check " + std::to_string(i + 1));
         const Check& c = checks[i];
-        EXPECT_EQ(c.eExpected,
-                  watch.Check(HookReports{c.nTime, c.bKey, c.bMouse, c.bRestKey, c.bResting}));
+        EXPECT_EQ(c.eExpected, watch.Check(HookReports{c.nTime, c.bKey, c.bMouse, c.bRestKey}));
         if (c.eExpected == ALL)
             watch.Start(c.nTime);
     }

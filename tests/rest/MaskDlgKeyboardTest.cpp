@@ -114,7 +114,7 @@ TEST(RestScreenWithoutKeyboardHook, EnterAndEscReachTheRestScreen) {
     CTimerFault timer(CTimerFault::Kind::Stretched);
     CKeyboardHookFault hookFault;
     ASSERT_TRUE(timer.IsActive());
-    ASSERT_TRUE(hookFault.IsActive()) << "the program does not import SetWindowsHookExA";
+    ASSERT_TRUE(hookFault.IsActive()) << "the program does not import SetWindowsHookExW";
     const INT_PTR nResult = RunRest([&](CRestDriver& d) {
         EXPECT_EQ(hookFault.RefusedCalls(), 1);
         ASSERT_EQ(::GetForegroundWindow(), d.Screen());

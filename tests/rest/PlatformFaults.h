@@ -51,7 +51,8 @@ private:
     CImportPatch m_patch;
 };
 
-// SetWindowsHookExW fails for low-level keyboard hooks and works for every other kind.
+// SetWindowsHookExW (the rest screen's) fails for low-level keyboard hooks and works for every
+// other kind.
 class CKeyboardHookFault {
 public:
     CKeyboardHookFault();

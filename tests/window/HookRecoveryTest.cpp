@@ -1,7 +1,8 @@
 // Input hooks that the system removes behind the program's back, as Windows does with a hook
 // that once answered too late: the test takes them away with the program's own handles and
 // gives real input. The main window notices input that no hook reported and installs its hooks
-// anew; the rest screen's hook stays the first one called.
+// anew; during a rest it installs the rest screen's hook anew at every tick, whatever the input,
+// and that hook stays the first one called.
 #include "ActivityHooks.h"
 #include "CaseName.h"
 #include "Input.h"
@@ -214,9 +215,11 @@ TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
     ReleaseModifiers();
 }
 
-// Both activity hooks are taken away during a rest and the mouse moves: they are installed anew,
-// and the rest screen's hook after them, so that it is still called first: keys stay swallowed
-// and give no credit, the mouse gives credit again.
+// Both activity hooks are taken away during a rest and the mouse moves: the first tick installs
+// only the rest screen's hook anew, as every tick of a rest does; the second, which finds the
+// move still unreported, installs the activity hooks anew and the rest screen's hook after them,
+// so that it is still called first: keys stay swallowed and give no credit, the mouse gives
+// credit again.
 TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensHook) {
     CKeyProbe probe;
     ASSERT_TRUE(probe.IsReady());
@@ -228,12 +231,18 @@ TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensH
         ASSERT_TRUE(driver.OnUiThread([] {
             ::UnhookWindowsHookEx(g_hKeyboardHook);
             ::UnhookWindowsHookEx(g_hMouseHook);
+            // The rest screen, mapped under the pointer, gets a pointer move from the display,
+            // which its thread may turn into input only during the tick (reading the keyboard's
+            // state for the rest screen's hook takes the display's events): its report would
+            // hide the loss for a second. The hooks are lost right after the tick.
+            g_bKeyboardReported = g_bMouseReported = false;
         }));
         const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
         SendMouseNudge();
         ASSERT_TRUE(Tick(driver));
         ASSERT_TRUE(Tick(driver));
-        const std::vector<std::pair<int, HOOKPROC>> vecAll{KEYBOARD_HOOK, MOUSE_HOOK, REST_HOOK};
+        const std::vector<std::pair<int, HOOKPROC>> vecAll{REST_HOOK, KEYBOARD_HOOK, MOUSE_HOOK,
+                                                           REST_HOOK};
         ASSERT_EQ(vecAll, Installed(nHooksFrom));
 
         ASSERT_TRUE(driver.OnUiThread([] {
@@ -247,6 +256,79 @@ TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensH
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
         SendMouseNudge();
         EXPECT_EQ(ACTIVITY_CREDIT, ReadOnUi(driver, g_nActivityCredit));
+        ASSERT_TRUE(driver.FinishRest());
+    });
+}
+
+// Every hook is taken away during a rest while no one touches keyboard or mouse, so nothing tells
+// of the loss: the next tick installs the rest screen's hook anew all the same, and a key pressed
+// after it, through the X server, is swallowed and gives no credit.
+TEST(HookRecoveryTest, EveryHookLostDuringARestWithoutInputTheNextTickSwallowsKeysAgain) {
+    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    ReleaseModifiers();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        int nRemoved = 0;
+        ASSERT_TRUE(driver.OnUiThread([&] {
+            for (const HHOOK hHook : {g_hKeyboardHook, g_hMouseHook, g_hRestKeyboardHook})
+                nRemoved += ::UnhookWindowsHookEx(hHook) ? 1 : 0;
+            g_nActivityCredit = 0;
+            g_bRestKeyReported = false;
+        }));
+        ASSERT_EQ(3, nRemoved) << "the program did not hold all three hooks";
+
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        ASSERT_TRUE(Tick(driver));
+        const std::vector<std::pair<int, HOOKPROC>> vecRest{REST_HOOK};
+        EXPECT_EQ(vecRest, Installed(nHooksFrom));
+
+        const int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("key k"));
+        ASSERT_TRUE(RestHookSawAKey(driver)) << "no rest screen's hook after the tick";
+        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
+        ASSERT_TRUE(driver.FinishRest());
+    });
+}
+
+// Keys and mouse moves all through a rest, each reported: every tick installs the rest screen's
+// hook anew, new before old, and the old one is gone afterwards; the activity hooks stay as they
+// were installed.
+TEST(HookRecoveryTest, SteadyInputDuringARestReplacesOnlyTheRestScreensHook) {
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        const HHOOK hKeyboard = ReadOnUi(driver, g_hKeyboardHook);
+        const HHOOK hMouse = ReadOnUi(driver, g_hMouseHook);
+        const HHOOK hRestBefore = ReadOnUi(driver, g_hRestKeyboardHook);
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        const int nTicks = 6;
+        for (int n = 0; n < nTicks; ++n) {
+            GiveInput(n % 2 ? INPUT_MOUSE_MOVE : INPUT_KEY);
+            ASSERT_TRUE(Tick(driver)) << "second " << n;
+        }
+        const std::vector<std::pair<int, HOOKPROC>> vecRests(nTicks, REST_HOOK);
+        ASSERT_EQ(vecRests, Installed(nHooksFrom));
+        EXPECT_EQ(hKeyboard, ReadOnUi(driver, g_hKeyboardHook));
+        EXPECT_EQ(hMouse, ReadOnUi(driver, g_hMouseHook));
+
+        std::vector<HHOOK> vecReplaced{hRestBefore};
+        const std::vector<CHookCall> vecCalls = InputHookCalls(nHooksFrom);
+        for (size_t i = 0; i + 1 < vecCalls.size(); ++i)
+            vecReplaced.push_back(vecCalls[i].hHook);
+        EXPECT_EQ(vecCalls.back().hHook, ReadOnUi(driver, g_hRestKeyboardHook));
+        int nStillThere = 0;
+        ASSERT_TRUE(driver.OnUiThread([&] {
+            for (const HHOOK hHook : vecReplaced)
+                nStillThere += ::UnhookWindowsHookEx(hHook) ? 1 : 0;
+        }));
+        EXPECT_EQ(0, nStillThere) << "replaced rest screen's hooks were left installed";
         ASSERT_TRUE(driver.FinishRest());
     });
 }
