@@ -54,6 +54,11 @@ void CSomnavelDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSomnavelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // First of all, before any call to another process: a later start that waits for this one
+    // to be ready for input must find the window by then. What it posts waits in the queue
+    // until the modal loop runs.
+    if (m_pSessionInstance)
+        m_pSessionInstance->SetMainWindow(m_hWnd);
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     UpdateTitle(std::string());
@@ -80,8 +85,6 @@ BOOL CSomnavelDlg::OnInitDialog() {
     LoadTrayIcons();
     AddTrayIcon();
     InstallHooks();
-    if (m_pSessionInstance)
-        m_pSessionInstance->SetMainWindow(m_hWnd);
     return TRUE;
 }
 

@@ -322,16 +322,24 @@ TEST_F(SecondStartTest, DuringARestTheRestScreenKeepsTheFrontAndTheKeys) {
         << "the foreground did not go back to the window the user had";
 }
 
-// Two starts at the same moment, by hand or at logon: exactly one program remains, with one
-// icon; the other ends with exit code 0 and no window. A few rounds, since the two race.
+// Two starts at the same moment: exactly one program remains, with one icon; the other ends with
+// exit code 0 and no window. The window shows when either start was by hand: at logon and by
+// hand at once, the start by hand may come while the other has no window yet. A few rounds of
+// each, since the two race.
 TEST_F(SecondStartTest, TwoStartsAtOnceLeaveOneProgram) {
-    for (const char* pszArguments : {"", "", "", "/autostart", "/autostart"}) {
-        SCOPED_TRACE(std::string("arguments \"") + pszArguments + "\"");
+    const std::pair<const char*, const char*> starts[] = {
+        {"", ""},           {"", ""},           {"/autostart", "/autostart"},
+        {"/autostart", ""}, {"/autostart", ""}, {"/autostart", ""},
+        {"", "/autostart"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(std::string("arguments \"") + start.first + "\", then \"" + start.second +
+                     "\"");
+        const bool bShown = !*start.first || !*start.second;
         const int nIcons = CountTrayIcons();
         CAppProcess first;
         CAppProcess second;
-        ASSERT_TRUE(first.Launch(pszArguments));
-        ASSERT_TRUE(second.Launch(pszArguments));
+        ASSERT_TRUE(first.Launch(start.first));
+        ASSERT_TRUE(second.Launch(start.second));
         ASSERT_TRUE(PumpUntil([&] { return !first.IsRunning() || !second.IsRunning(); }, 20000))
             << "both keep running";
         CAppProcess& ended = first.IsRunning() ? second : first;
@@ -339,12 +347,13 @@ TEST_F(SecondStartTest, TwoStartsAtOnceLeaveOneProgram) {
         ASSERT_TRUE(ended.WaitForExit());
         EXPECT_EQ(0u, ended.ExitCode());
         EXPECT_EQ(0, ended.WindowsMade());
-        ASSERT_TRUE(runs.WaitForWindows(*pszArguments ? START_IN_TRAY : START_SHOWN))
-            << "the one that runs did not come up";
+        ASSERT_TRUE(runs.WaitForWindows(bShown ? START_SHOWN : START_IN_TRAY))
+            << "the one that runs did not come up " << (bShown ? "shown" : "in the tray");
         EXPECT_TRUE(PumpUntil([&] { return CountTrayIcons() == nIcons + 1; }))
             << CountTrayIcons() - nIcons << " icons";
         ASSERT_TRUE(runs.Flush());
         EXPECT_TRUE(runs.IsRunning());
+        EXPECT_EQ(bShown, ::IsWindowVisible(runs.MainWindow()) != FALSE);
         EXPECT_EQ(nIcons + 1, CountTrayIcons());
         runs.End();
         EXPECT_TRUE(PumpUntil([&] { return CountTrayIcons() == nIcons; }));
