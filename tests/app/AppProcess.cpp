@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 
+#include "SessionInstance.h"
 #include "WindowQuery.h"
 
 #include <commctrl.h>
@@ -47,6 +48,31 @@ LONGLONG FileTimeMs(const FILETIME& ft) {
 } // namespace
 
 std::wstring AppExePathW() { return Wide(AppExePath()); }
+
+bool EndLeftoverProgram() {
+    const HANDLE hMapping = ::OpenFileMappingW(FILE_MAP_READ, FALSE, SessionObjectName().c_str());
+    if (!hMapping)
+        return false;
+    SessionRecord record{};
+    if (const void* pView = ::MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof record)) {
+        record = *static_cast<const SessionRecord*>(pView);
+        ::UnmapViewOfFile(pView);
+    }
+    ::CloseHandle(hMapping);
+    const HANDLE hProcess =
+        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, record.nProcessId);
+    if (!hProcess)
+        return false;
+    // Through its own exit path first, so that its tray icon goes with it.
+    const HWND hMain = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record.nMainWindow));
+    if (!hMain || !::PostMessageW(hMain, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) ||
+        ::WaitForSingleObject(hProcess, 5000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(hProcess, 1);
+        ::WaitForSingleObject(hProcess, 5000);
+    }
+    ::CloseHandle(hProcess);
+    return true;
+}
 
 bool CAppProcess::Start(const std::string& strArguments, AppStart eStart) {
     return Launch(strArguments) && WaitForWindows(eStart);

@@ -12,6 +12,11 @@ std::string AppExePath();
 // The same in UTF-16.
 std::wstring AppExePathW();
 
+// Ends the program that an earlier test program left running (one that crashed or was ended
+// from outside cannot end its programs): every start would otherwise find it and end at once.
+// True if there was one.
+bool EndLeftoverProgram();
+
 enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
 
 // How the program is to come up: with its main window, or with its tray icon alone (started
