@@ -106,6 +106,8 @@ void CSessionInstance::SetMainWindow(HWND hWnd) {
 void CSessionInstance::ShowFirst() const {
     if (!m_pRecord)
         return;
+    // 0: the first program made the object a moment ago, and there is nothing to wait on. It
+    // shows its window anyway, unless it was started at logon.
     const DWORD nProcessId = m_pRecord->nProcessId;
     if (nProcessId == 0)
         return;

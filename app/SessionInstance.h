@@ -11,6 +11,7 @@
 struct SessionRecord {
     // Written as soon as the object exists; 0 only in the moment between.
     DWORD nProcessId;
+    // Puts the handle on an 8-byte boundary, where it is written and read whole.
     DWORD nReserved;
     // The main window, once it exists (0 before): a handle value, the same in every process.
     ULONGLONG nMainWindow;

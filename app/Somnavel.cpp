@@ -12,11 +12,11 @@ CSomnavelApp theApp;
 
 namespace {
 
-// A DLL loaded by name (the system's own libraries load some so, the theme library among
-// them) is looked for in the program's folder first: a file of that name planted beside
-// Somnavel.exe, in a downloads folder say, would run inside it. From here on only the system
-// folder is searched. The call came to Windows 7 with an update (KB2533623); it is looked up,
-// because an import of it would keep the program from starting on a system without it.
+// A DLL loaded by its bare name (the system's own libraries load some so) is looked for in the
+// program's folder first: a file of that name planted beside Somnavel.exe, in a downloads folder
+// say, would run inside it. From here on only the system folder is searched. The call came to
+// Windows 7 with an update (KB2533623); it is looked up, because an import of it would keep the
+// program from starting on a system without it.
 void SearchDllsInSystemFolderOnly() {
     const HMODULE hKernel = ::GetModuleHandleW(L"kernel32.dll");
     const FARPROC pfn = hKernel ? ::GetProcAddress(hKernel, "SetDefaultDllDirectories") : nullptr;
