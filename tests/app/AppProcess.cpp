@@ -92,6 +92,12 @@ bool CAppProcess::Launch(const std::string& strArguments) {
 
 bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
                                 const std::wstring& strDirectory) {
+    // One program per object: one started before is ended, and its handles and hook go.
+    End();
+    m_hMain = nullptr;
+    m_hTab = nullptr;
+    for (HWND& hPage : m_hPage)
+        hPage = nullptr;
     char szNarrow[2048] = "";
     ::WideCharToMultiByte(CP_ACP, 0, strCommandLine.c_str(), -1, szNarrow, sizeof szNarrow - 1,
                           nullptr, nullptr);

@@ -353,6 +353,7 @@ TEST_F(SecondStartTest, TwoStartsAtOnceLeaveOneProgram) {
             << CountTrayIcons() - nIcons << " icons";
         ASSERT_TRUE(runs.Flush());
         EXPECT_TRUE(runs.IsRunning());
+        EXPECT_LT(0, runs.WindowsMade()) << "window creations are not reported: none would count";
         EXPECT_EQ(bShown, ::IsWindowVisible(runs.MainWindow()) != FALSE);
         EXPECT_EQ(nIcons + 1, CountTrayIcons());
         runs.End();
