@@ -3,6 +3,7 @@
 #include "ActivityHooks.h"
 #include "CountdownText.h"
 #include "MaskDlg.h"
+#include "SessionInstance.h"
 #include "resource.h"
 
 namespace {
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
     ON_WM_WINDOWPOSCHANGING()
     ON_REGISTERED_MESSAGE(WM_TASKBARCREATED, &CSomnavelDlg::OnTaskbarCreated)
     ON_MESSAGE(WM_REST_DUE, &CSomnavelDlg::OnRestDue)
+    ON_MESSAGE(WM_STARTED_AGAIN, &CSomnavelDlg::OnStartedAgain)
 END_MESSAGE_MAP()
 
 CSomnavelDlg::CSomnavelDlg(CWnd* pParent)
@@ -52,6 +54,11 @@ void CSomnavelDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSomnavelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // First of all, before any call to another process: a later start that waits for this one
+    // to be ready for input must find the window by then. What it posts waits in the queue
+    // until the modal loop runs.
+    if (m_pSessionInstance)
+        m_pSessionInstance->SetMainWindow(m_hWnd);
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     UpdateTitle(std::string());
@@ -234,6 +241,22 @@ void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
         return;
     }
     Default();
+}
+
+// The program was started again by hand: whoever did wants the window, with the page it had, a
+// minimised one restored. A start at logon has not shown it yet, and never will unless told now.
+// During a rest the rest screen keeps the foreground (and with it the keys it swallows): the
+// window shows behind it without being activated, ready when the rest ends.
+LRESULT CSomnavelDlg::OnStartedAgain(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    m_bHideOnFirstShow = false;
+    const bool bIconic = ::IsIconic(m_hWnd) != FALSE;
+    if (m_eRest != REST_NONE) {
+        ShowWindow(bIconic ? SW_SHOWNOACTIVATE : SW_SHOWNA);
+        return 0;
+    }
+    ShowWindow(bIconic ? SW_RESTORE : SW_SHOW);
+    ::SetForegroundWindow(m_hWnd);
+    return 0;
 }
 
 void CSomnavelDlg::OnDestroy() {

@@ -14,6 +14,7 @@
 
 #include <string>
 
+class CSessionInstance;
 class MaskDlg;
 
 class CSomnavelDlg : public CDialog {
@@ -23,6 +24,8 @@ public:
 
     // Before DoModal: true starts the program with its tray icon alone.
     void SetHideOnFirstShow(bool bHide) { m_bHideOnFirstShow = bHide; }
+    // Before DoModal: the object by which later starts find this program's window.
+    void SetSessionInstance(CSessionInstance* pInstance) { m_pSessionInstance = pInstance; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,6 +44,7 @@ protected:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
     LRESULT OnRestDue(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartedAgain(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -88,6 +92,7 @@ private:
     // activity hooks whenever those are.
     MaskDlg* m_pRestScreen = nullptr;
     CHookWatch m_hookWatch;
+    CSessionInstance* m_pSessionInstance = nullptr;
     CDialog m_pageAbout;
     Dialog1 m_pageRest;
     Dialog0 m_pageBasic;

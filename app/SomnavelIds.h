@@ -1,5 +1,6 @@
-// The main window's timers and its tray icon's id and callback message: the program's own
-// numbers, which its tests post too, as the system and the shell would.
+// The main window's timers, its tray icon's id and callback message, and its own messages: the
+// program's own numbers, which its tests post too, as the system, the shell and a later start
+// would.
 #pragma once
 
 #include <windows.h>
@@ -13,3 +14,5 @@ constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 constexpr UINT TRAY_ICON_ID = 1;
 // Posted to itself by the main window when a rest fell due inside a menu or move/size loop.
 constexpr UINT WM_REST_DUE = WM_APP + 1;
+// Posted by a later start by hand to the first program's main window: show it.
+constexpr UINT WM_STARTED_AGAIN = WM_APP + 2;

@@ -1,8 +1,11 @@
 #include "AppProcess.h"
 
+#include "SessionInstance.h"
 #include "WindowQuery.h"
 
 #include <commctrl.h>
+
+#include <map>
 
 std::string AppExePath() {
     std::string strPath = "Z:" SOMNAVEL_EXE_PATH;
@@ -21,21 +24,80 @@ HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
     return nullptr;
 }
 
+// The UTF-16 form of a text in the ANSI code page.
+std::wstring Wide(const std::string& strText) {
+    std::wstring strWide(strText.size(), L'\0');
+    strWide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, strText.data(), static_cast<int>(strText.size()),
+                              &strWide[0], static_cast<int>(strWide.size()))));
+    return strWide;
+}
+
+// The window-event hook of each program started: the callback is told only its hook.
+std::map<HWINEVENTHOOK, int*>& WindowCounters() {
+    static std::map<HWINEVENTHOOK, int*> s_mapCounters;
+    return s_mapCounters;
+}
+
+LONGLONG FileTimeMs(const FILETIME& ft) {
+    return static_cast<LONGLONG>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) |
+                                 ft.dwLowDateTime) /
+           10000;
+}
+
 } // namespace
 
+std::wstring AppExePathW() { return Wide(AppExePath()); }
+
+bool EndLeftoverProgram() {
+    const HANDLE hMapping = ::OpenFileMappingW(FILE_MAP_READ, FALSE, SessionObjectName().c_str());
+    if (!hMapping)
+        return false;
+    SessionRecord record{};
+    if (const void* pView = ::MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof record)) {
+        record = *static_cast<const SessionRecord*>(pView);
+        ::UnmapViewOfFile(pView);
+    }
+    ::CloseHandle(hMapping);
+    const HANDLE hProcess =
+        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, record.nProcessId);
+    if (!hProcess)
+        return false;
+    // Through its own exit path first, so that its tray icon goes with it.
+    const HWND hMain = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record.nMainWindow));
+    if (!hMain || !::PostMessageW(hMain, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) ||
+        ::WaitForSingleObject(hProcess, 5000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(hProcess, 1);
+        ::WaitForSingleObject(hProcess, 5000);
+    }
+    ::CloseHandle(hProcess);
+    return true;
+}
+
 bool CAppProcess::Start(const std::string& strArguments, AppStart eStart) {
-    std::string strCommandLine = "\"" + AppExePath() + "\"";
-    if (!strArguments.empty())
-        strCommandLine += " " + strArguments;
-    std::wstring strWide(strCommandLine.size(), L'\0');
-    strWide.resize(static_cast<size_t>(::MultiByteToWideChar(
-        CP_ACP, 0, strCommandLine.data(), static_cast<int>(strCommandLine.size()), &strWide[0],
-        static_cast<int>(strWide.size()))));
-    return StartCommand(strWide, L"", eStart);
+    return Launch(strArguments) && WaitForWindows(eStart);
 }
 
 bool CAppProcess::StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory,
                                AppStart eStart) {
+    return LaunchCommand(strCommandLine, strDirectory) && WaitForWindows(eStart);
+}
+
+bool CAppProcess::Launch(const std::string& strArguments) {
+    std::string strCommandLine = "\"" + AppExePath() + "\"";
+    if (!strArguments.empty())
+        strCommandLine += " " + strArguments;
+    return LaunchCommand(Wide(strCommandLine), L"");
+}
+
+bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
+                                const std::wstring& strDirectory) {
+    // One program per object: one started before is ended, and its handles and hook go.
+    End();
+    m_hMain = nullptr;
+    m_hTab = nullptr;
+    for (HWND& hPage : m_hPage)
+        hPage = nullptr;
     char szNarrow[2048] = "";
     ::WideCharToMultiByte(CP_ACP, 0, strCommandLine.c_str(), -1, szNarrow, sizeof szNarrow - 1,
                           nullptr, nullptr);
@@ -49,14 +111,33 @@ bool CAppProcess::StartCommand(const std::wstring& strCommandLine, const std::ws
     ::GetCurrentDirectoryW(MAX_PATH, szOwnDirectory);
     if (!strDirectory.empty())
         ::SetCurrentDirectoryW(strDirectory.c_str());
-    const BOOL bCreated =
-        ::CreateProcessW(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr,
-                         strDirectory.empty() ? nullptr : strDirectory.c_str(), &si, &m_pi);
+    // Suspended until its window creations are watched, so that none is missed.
+    const BOOL bCreated = ::CreateProcessW(
+        nullptr, &strMutable[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+        strDirectory.empty() ? nullptr : strDirectory.c_str(), &si, &m_pi);
     ::SetCurrentDirectoryW(szOwnDirectory);
     if (!bCreated)
         return false;
+    m_nWindowsMade = 0;
+    m_hWindowEvents = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr,
+                                        OnWindowEvent, m_pi.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+    if (m_hWindowEvents)
+        WindowCounters()[m_hWindowEvents] = &m_nWindowsMade;
+    ::ResumeThread(m_pi.hThread);
+    return true;
+}
+
+bool CAppProcess::WaitForWindows(AppStart eStart) {
     PumpUntil([this, eStart] { return FindWindows(eStart) || !IsRunning(); }, 20000);
     return m_hMain && (::IsWindowVisible(m_hMain) != FALSE) == (eStart == START_SHOWN);
+}
+
+void CALLBACK CAppProcess::OnWindowEvent(HWINEVENTHOOK hHook, DWORD /*nEvent*/, HWND /*hWnd*/,
+                                         LONG nObject, LONG nChild, DWORD /*nThread*/,
+                                         DWORD /*nTimeMs*/) {
+    const auto it = WindowCounters().find(hHook);
+    if (it != WindowCounters().end() && nObject == OBJID_WINDOW && nChild == CHILDID_SELF)
+        ++*it->second;
 }
 
 // A shown window has made its pages. A hidden one exists before its initialisation has made
@@ -85,7 +166,24 @@ bool CAppProcess::IsRunning() const {
 }
 
 bool CAppProcess::WaitForExit(DWORD nTimeoutMs) {
-    return !m_pi.hProcess || PumpUntil([this] { return !IsRunning(); }, nTimeoutMs);
+    const bool bEnded = !m_pi.hProcess || PumpUntil([this] { return !IsRunning(); }, nTimeoutMs);
+    // The reports of its last moments are on their way in this thread's queue.
+    PumpPending();
+    return bEnded;
+}
+
+DWORD CAppProcess::ExitCode() const {
+    DWORD nCode = STILL_ACTIVE;
+    if (!m_pi.hProcess || !::GetExitCodeProcess(m_pi.hProcess, &nCode))
+        return STILL_ACTIVE;
+    return nCode;
+}
+
+LONGLONG CAppProcess::LifetimeMs() const {
+    FILETIME ftCreated{}, ftEnded{}, ftKernel{}, ftUser{};
+    if (IsRunning() || !::GetProcessTimes(m_pi.hProcess, &ftCreated, &ftEnded, &ftKernel, &ftUser))
+        return -1;
+    return FileTimeMs(ftEnded) - FileTimeMs(ftCreated);
 }
 
 void CAppProcess::End() {
@@ -104,6 +202,11 @@ void CAppProcess::End() {
             ::TerminateProcess(m_pi.hProcess, 1);
             ::WaitForSingleObject(m_pi.hProcess, 5000);
         }
+    }
+    if (m_hWindowEvents) {
+        ::UnhookWinEvent(m_hWindowEvents);
+        WindowCounters().erase(m_hWindowEvents);
+        m_hWindowEvents = nullptr;
     }
     ::CloseHandle(m_pi.hThread);
     ::CloseHandle(m_pi.hProcess);

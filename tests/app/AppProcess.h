@@ -9,6 +9,13 @@
 
 // Somnavel.exe as the test starts it: its build path on Wine's drive Z:.
 std::string AppExePath();
+// The same in UTF-16.
+std::wstring AppExePathW();
+
+// Ends the program that an earlier test program left running (one that crashed or was ended
+// from outside cannot end its programs): every start would otherwise find it and end at once.
+// True if there was one.
+bool EndLeftoverProgram();
 
 enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
 
@@ -31,8 +38,21 @@ public:
     // directory (empty: the test's own) and waits for the main window as Start does.
     bool StartCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory,
                       AppStart eStart = START_SHOWN);
+    // The same starts without the wait: for a start that is to end by itself, or for several
+    // starts at the same moment. WaitForWindows then waits as Start does.
+    bool Launch(const std::string& strArguments = "");
+    bool LaunchCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory);
+    bool WaitForWindows(AppStart eStart = START_SHOWN);
     bool IsRunning() const;
     bool WaitForExit(DWORD nTimeoutMs = 10000);
+    // The program's exit code once it has ended; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
+    // From the process's creation to its end as the system timed them, in ms; -1 while it runs.
+    LONGLONG LifetimeMs() const;
+    // The windows the program has made so far, any kind, as the system reported each creation.
+    // The reports come as messages to the thread that started the program: they are counted
+    // while it pumps (WaitForExit does), and all have come once it pumps after the end.
+    int WindowsMade() const { return m_nWindowsMade; }
     // Ends a program that still runs: through its own exit path, TerminateProcess as a last
     // resort (which would leave its tray icon behind in the shared Wine session).
     void End();
@@ -40,6 +60,7 @@ public:
     // The command line exactly as given to CreateProcess (in the ANSI code page).
     const std::string& CommandLine() const { return m_strCommandLine; }
     DWORD ProcessId() const { return m_pi.dwProcessId; }
+    DWORD ThreadId() const { return m_pi.dwThreadId; }
     HWND MainWindow() const { return m_hMain; }
     HWND Tab() const { return m_hTab; }
     HWND Page(AppPage ePage) const { return m_hPage[ePage]; }
@@ -92,9 +113,13 @@ public:
 
 private:
     bool FindWindows(AppStart eStart);
+    static void CALLBACK OnWindowEvent(HWINEVENTHOOK hHook, DWORD nEvent, HWND hWnd, LONG nObject,
+                                       LONG nChild, DWORD nThread, DWORD nTimeMs);
 
     std::string m_strCommandLine;
     PROCESS_INFORMATION m_pi{};
+    HWINEVENTHOOK m_hWindowEvents = nullptr;
+    int m_nWindowsMade = 0;
     HWND m_hMain = nullptr;
     HWND m_hTab = nullptr;
     HWND m_hPage[3] = {};

@@ -3,6 +3,8 @@
 #include "Input.h"
 #include "WindowQuery.h"
 
+#include <cstdio>
+
 const std::wstring TITLE = L"Somnavel - 电脑必备软件";
 const std::wstring TEMPLATE_CAPTION = L"Somnavel - 程序员必备软件";
 
@@ -11,6 +13,8 @@ std::wstring TitleWith(const std::wstring& strCountdown) {
 }
 
 void AppTest::SetUp() {
+    if (EndLeftoverProgram())
+        std::fprintf(stderr, "Ended a Somnavel.exe that an earlier test left running.\n");
     ReleaseModifiers();
     ParkPointer();
     m_nIconsBefore = CountTrayIcons();

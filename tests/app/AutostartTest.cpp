@@ -1,6 +1,7 @@
 // The autostart box on the basic page and the Run value behind it.
 #include "CaseName.h"
 #include "AppTest.h"
+#include "ExeFolder.h"
 #include "Input.h"
 #include "RunKey.h"
 #include "WindowQuery.h"
@@ -101,31 +102,6 @@ std::wstring TextOf(const std::string& strBytes) {
 // What a click stores for the built program.
 std::string OwnCommandBytes() { return Bytes(L"\"" + Wide(AppExePath()) + L"\" /autostart"); }
 
-// A copy of Somnavel.exe in a folder of its own under the temporary folder, removed again.
-class CExeCopy {
-public:
-    explicit CExeCopy(const wchar_t* pszFolder) {
-        wchar_t szTemp[MAX_PATH] = L"";
-        ::GetTempPathW(MAX_PATH, szTemp);
-        m_strFolder = std::wstring(szTemp) + pszFolder;
-        ::CreateDirectoryW(m_strFolder.c_str(), nullptr);
-        m_bCopied = ::CopyFileW(Wide(AppExePath()).c_str(), Path().c_str(), FALSE) != FALSE;
-    }
-    ~CExeCopy() {
-        ::DeleteFileW(Path().c_str());
-        ::RemoveDirectoryW(m_strFolder.c_str());
-    }
-    CExeCopy(const CExeCopy&) = delete;
-    CExeCopy& operator=(const CExeCopy&) = delete;
-
-    bool IsCopied() const { return m_bCopied; }
-    std::wstring Path() const { return m_strFolder + L"\\Somnavel.exe"; }
-
-private:
-    std::wstring m_strFolder;
-    bool m_bCopied = false;
-};
-
 struct ClickCase {
     const char* pszName;
     const wchar_t* pszCopyFolder; // null: the built exe itself
@@ -178,10 +154,10 @@ TEST_P(AutostartPathTest, ClickStoresTheQuotedFullPathAndTheNextDeletesIt) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
     const ClickCase& click = GetParam();
-    std::unique_ptr<CExeCopy> pCopy;
+    std::unique_ptr<CExeFolder> pCopy;
     std::wstring strExe = Wide(AppExePath());
     if (click.pszCopyFolder) {
-        pCopy = std::make_unique<CExeCopy>(click.pszCopyFolder);
+        pCopy = std::make_unique<CExeFolder>(click.pszCopyFolder);
         ASSERT_TRUE(pCopy->IsCopied());
         strExe = pCopy->Path();
     }

@@ -6,6 +6,7 @@
 #include "BlinkChecker.h"
 #include "ExeIcons.h"
 #include "Input.h"
+#include "InputCounter.h"
 #include "KeyProbe.h"
 #include "RestDrive.h"
 #include "WindowQuery.h"
@@ -126,38 +127,31 @@ protected:
     }
 
     // Keys are swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included;
-    // mouse input still reaches the activity hooks. The witness's count tells: the program's
-    // own ticks are stopped during the rest, so its credit cannot be read, but the witness's
-    // hooks sit below the rest screen's keyboard hook just as the program's do.
-    void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe) {
-        // Every change of windows comes first: a window that appears, goes away or moves in
-        // front anywhere makes Wine send the window under the pointer a mouse move, which the
-        // hooks count. That window is the rest screen, and the program turns the display's
-        // event into the move when it next takes its messages; so the program is flushed, and
-        // only then is whatever credit the witness holds spent.
+    // mouse input still reaches the hooks. The program's own ticks count nothing during the
+    // rest, so its credit cannot be read from outside; the counter's hooks, installed before the
+    // rest began, sit below the rest screen's keyboard hook just as the program's activity
+    // hooks do, and what reaches them would reach those.
+    void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe, const CInputCounter& hooks) {
         ASSERT_TRUE(probe.TakeFocus());
         EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";
         ::SetForegroundWindow(hRest);
         ASSERT_TRUE(PumpUntil([hRest] { return ::GetForegroundWindow() == hRest; }));
         ASSERT_TRUE(m_app.Flush());
-        m_witness.PostTicks(4);
-        ASSERT_TRUE(m_witness.Flush());
-        const int nWitness = RemainingSeconds(m_witness);
 
+        // SendInput returns once the low-level hooks have decided about its events.
+        const int nKeyEvents = hooks.KeyEvents();
         for (WORD nKey : {VK_RETURN, VK_ESCAPE, VK_SPACE})
             PressKey(nKey);
         PressAltKey(VK_F4);
         ASSERT_TRUE(m_app.Flush());
         EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
         EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest));
-        m_witness.PostTicks(3);
-        ASSERT_TRUE(m_witness.Flush());
-        EXPECT_EQ(nWitness, RemainingSeconds(m_witness)) << "keys reached an activity hook";
+        EXPECT_EQ(nKeyEvents, hooks.KeyEvents()) << "keys reached the hooks below the rest's";
 
+        const int nMouseEvents = hooks.MouseEvents();
         SendMouseNudge();
-        m_witness.PostTicks(4);
-        ASSERT_TRUE(m_witness.Flush());
-        EXPECT_EQ(nWitness - 3, RemainingSeconds(m_witness)) << "mouse input gave no credit";
+        EXPECT_TRUE(PollUntil([&] { return hooks.MouseEvents() > nMouseEvents; }))
+            << "mouse input was stopped";
     }
 
     // Sixty rest seconds, posted as the rest screen's timer; a click before the sixtieth brings
@@ -234,16 +228,15 @@ protected:
         }
         EXPECT_LT(0, checker.Seen(ICON_BLANK));
     }
-
-    CAppProcess m_witness;
 };
 
 TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Start(m_witness));
     const int nNormalIcon = Records().front().nIcon;
     // Made before the rest: its window counts as mouse input when it appears.
     CKeyProbe probe;
+    const CInputCounter hooks;
+    ASSERT_TRUE(hooks.IsReady());
 
     ASSERT_NO_FATAL_FAILURE(DriveToTheLastSeconds());
     ASSERT_NO_FATAL_FAILURE(EnterTheFinalPhase());
@@ -253,7 +246,7 @@ TEST_F(WorkPeriodTest, WholePeriodRestAndNextPeriod) {
     CheckTheRestScreen(hRest);
     m_app.PostBlinks(4);
     ASSERT_TRUE(m_app.Flush());
-    ASSERT_NO_FATAL_FAILURE(CheckInputDuringTheRest(hRest, probe));
+    ASSERT_NO_FATAL_FAILURE(CheckInputDuringTheRest(hRest, probe, hooks));
     ASSERT_NO_FATAL_FAILURE(EndTheRestAsAUserWould(hRest));
     ASSERT_NO_FATAL_FAILURE(CheckTheNextPeriod(nNormalIcon));
     ASSERT_NO_FATAL_FAILURE(CheckTheWholeIconSequence());
