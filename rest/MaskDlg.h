@@ -51,6 +51,9 @@ private:
     CButton m_btnContinue;
     // The hook this rest screen installed; it removes exactly this one, on every way out.
     HHOOK m_hKeyboardHook = nullptr;
+    // The keys held were read at an install, when the system's last input was at that time.
+    bool m_bHeldKeysRead = false;
+    DWORD m_nHeldKeysInputTime = 0;
     // Without a rest timer no tick ever comes: the clock then decides when the user may go.
     bool m_bNoRestTimer = false;
     ULONGLONG m_ullCreatedMs = 0;

@@ -170,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses), 
 
 // The rest screen's hook is taken away during a rest: keys, pressed through the X server as a
 // keyboard would, reach the desktop until the next tick installs the hook anew. Shift, held
-// down then, counts as held: its release goes on, and nothing stays down after it. Later keys
-// are swallowed again and give no credit.
+// down then, counts as held, also for the hooks that later ticks install (one after a key, one
+// after no input at all): its release goes on, and nothing stays down after it. Later keys are
+// swallowed again and give no credit.
 TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
     CKeyProbe probe; // its hook, installed first, is called after every hook of the program
     ASSERT_TRUE(probe.IsReady());
@@ -204,12 +205,14 @@ TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
         ASSERT_TRUE(RestHookSawAKey(driver));
         EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
+        ASSERT_TRUE(Tick(driver));
+        ASSERT_TRUE(Tick(driver));
 
         ASSERT_TRUE(XKeys("keyup Shift_L"));
         EXPECT_TRUE(PollUntil([&] { return probe.HookEvents() == nProbe + 1; }))
             << "the release of the held Shift was swallowed";
         EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LSHIFT); })) << "Shift stays down";
-        EXPECT_EQ(1u, InputHookCalls(nHooksFrom).size());
+        EXPECT_EQ(3u, InputHookCalls(nHooksFrom).size());
         ASSERT_TRUE(driver.FinishRest());
     });
     ReleaseModifiers();
