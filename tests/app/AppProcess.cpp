@@ -127,8 +127,17 @@ bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
     return true;
 }
 
+// A shown window is visible a moment before the show activates it: a test that gave the
+// foreground to a window of its own in that moment would lose it to the program. So a start
+// that shows the window has ended once the window is in front.
 bool CAppProcess::WaitForWindows(AppStart eStart) {
-    PumpUntil([this, eStart] { return FindWindows(eStart) || !IsRunning(); }, 20000);
+    PumpUntil(
+        [this, eStart] {
+            return (FindWindows(eStart) &&
+                    (eStart != START_SHOWN || ::GetForegroundWindow() == m_hMain)) ||
+                   !IsRunning();
+        },
+        20000);
     return m_hMain && (::IsWindowVisible(m_hMain) != FALSE) == (eStart == START_SHOWN);
 }
 

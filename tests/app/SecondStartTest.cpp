@@ -5,10 +5,10 @@
 #include "AppTest.h"
 #include "CaseName.h"
 #include "Input.h"
-#include "InputCounter.h"
 #include "KeyProbe.h"
 #include "RestDrive.h"
 #include "SessionInstance.h"
+#include "Win32Test.h"
 #include "WindowQuery.h"
 
 #include <sddl.h>
@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // A start by hand during a rest changes nothing of the rest: one rest screen, topmost and in
-// front, and keys, pressed through the X server as a keyboard would, are still swallowed. The
-// window shows behind the rest screen and is there when the rest ends.
+// front, and keys are still swallowed. The window shows behind the rest screen and is there when
+// the rest ends.
 TEST_F(SecondStartTest, DuringARestTheRestScreenKeepsTheFrontAndTheKeys) {
     CKeyProbe probe; // made before the program: its hook is called after the rest screen's
     ASSERT_TRUE(probe.IsReady());
@@ -304,16 +304,14 @@ TEST_F(SecondStartTest, DuringARestTheRestScreenKeepsTheFrontAndTheKeys) {
     EXPECT_TRUE(::IsWindowVisible(hMain)) << "the window is not there for after the rest";
     EXPECT_FALSE(::IsWindowEnabled(hMain));
 
-    // Hooks made now are called before the rest screen's: they tell that a key has arrived.
-    // The X server's keys come one at a time, each through every hook before the next: once
-    // the second key has arrived, the first has been decided.
-    const CInputCounter arrivals;
-    ASSERT_TRUE(arrivals.IsReady());
+    // SendInput returns once every low-level hook has decided about its keys, so the probe's
+    // count is final when it returns. (A hook of the test's made now would not tell when a key
+    // from the X server has been decided: the rest screen installs its hook anew every second,
+    // ahead of any hook made before, and swallows the key before that hook sees it. Nothing here
+    // depends on the keyboard state that only the X server's keys keep.)
     const int nPassed = probe.HookEvents();
-    ASSERT_TRUE(XKeys("key k")) << "xdotool could not be run";
-    ASSERT_TRUE(PollUntil([&] { return arrivals.KeyEvents() >= 2; })) << "the key did not come";
-    ASSERT_TRUE(XKeys("key l"));
-    ASSERT_TRUE(PollUntil([&] { return arrivals.KeyEvents() >= 3; }));
+    PressKey('K');
+    PressKey(VK_RETURN);
     EXPECT_EQ(nPassed, probe.HookEvents()) << "a key got past the rest screen";
 
     ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
