@@ -67,8 +67,7 @@ bool IsDisabledByUser() {
             ::RegQueryValueExW(hKey, kAutostartValue, nullptr, &dwType, vecData.data(), &dwSize);
     }
     ::RegCloseKey(hKey);
-    return lResult == ERROR_SUCCESS && dwType == REG_BINARY && dwSize >= 1 &&
-           (vecData[0] & 1);
+    return lResult == ERROR_SUCCESS && dwType == REG_BINARY && dwSize >= 1 && (vecData[0] & 1);
 }
 
 // Takes the program's entry out of Task Manager's startup list, so that Windows starts the Run
