@@ -238,7 +238,7 @@ void CSomnavelDlg::ShowSelectedPage() {
 // program): it must not. Otherwise every change goes to the default handling.
 void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if ((lpwndpos->flags & SWP_SHOWWINDOW) && m_bHideOnFirstShow) {
-        // No hide: the window is not visible yet, and without SWP_SHOWWINDOW this show leaves it so.
+        // No hide: the window is not visible yet, and this show without SWP_SHOWWINDOW keeps it so.
         lpwndpos->flags = (lpwndpos->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
         m_bHideOnFirstShow = false;
         return;
