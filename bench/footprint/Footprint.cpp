@@ -26,8 +26,8 @@
 //                                     run has ended
 //   footprint.exe day N [standin]     N whole work/rest cycles of Somnavel, fast, each rest
 //                                     ended by a real click, the tray answered by a stand-in
-//                                     when asked (by Wine's own otherwise); prints its handles, GDI and USER
-//                                     objects now and then (see LongDay.h)
+//                                     with standin (by Wine's own otherwise); prints its
+//                                     handles, GDI and USER objects now and then (LongDay.h)
 //   footprint.exe lateshell EXE [S] [MS]
 //                                     starts EXE behind a stand-in tray window that answers
 //                                     each call only after MS ms (3000) for S s (25), then at
