@@ -164,8 +164,11 @@ void CSomnavelDlg::OnTickTimer() {
     // start a second rest screen.
     if (m_eRest == REST_NONE)
         CountSecond();
-    // After the tick's own tray call, which tells whether the shell still has the icon: a lost
-    // icon is back within the tick that found it gone, and an icon added once a tick at most.
+    // After the tick's own tray call, which tells whether the shell still has the icon: an icon
+    // refused at the start or lost without a word is back within the tick that found it missing,
+    // added once a tick at most. A failed add may have added it all the same (a call that timed
+    // out): the next add then fails as a duplicate and the next modification succeeds, which
+    // settles it. No second icon can come of it: the shell knows ours by window and id.
     if (m_bTrayIconMissing)
         AddTrayRecord();
 }
@@ -235,8 +238,8 @@ void CSomnavelDlg::ShowSelectedPage() {
 // program): it must not. Otherwise every change goes to the default handling.
 void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if ((lpwndpos->flags & SWP_SHOWWINDOW) && m_bHideOnFirstShow) {
+        // No hide: the window is not visible yet, and this show without SWP_SHOWWINDOW keeps it so.
         lpwndpos->flags = (lpwndpos->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
-        ShowWindow(SW_HIDE);
         m_bHideOnFirstShow = false;
         return;
     }

@@ -79,8 +79,7 @@ private:
     HICON m_hIconDigit[10] = {};
     NOTIFYICONDATAW m_nid = {};
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;
-    // The shell refused the last call: it has no icon of ours (never added, or lost without a
-    // word), so the tick adds it again after its own tray call.
+    // The shell failed the last tray call: our icon may be missing (see OnTickTimer).
     bool m_bTrayIconMissing = false;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nBlinkTimer = 0;

@@ -39,10 +39,7 @@ void CSomnavelDlg::AddTrayIcon() {
     AddTrayRecord();
 }
 
-// Adds the icon as the record stands: its current image and tooltip. The shell may fail the call
-// and add the icon all the same (a call that timed out): a second add then fails as a duplicate and
-// the next modification succeeds, which settles it. No second icon can come of it: the shell
-// knows ours by window and id.
+// Adds the icon as the record stands: its current image and tooltip.
 void CSomnavelDlg::AddTrayRecord() { m_bTrayIconMissing = !::Shell_NotifyIconW(NIM_ADD, &m_nid); }
 
 void CSomnavelDlg::ModifyTrayIcon() {

@@ -1,4 +1,5 @@
-// The basic settings page: start with the system through the current user's Run key.
+// The basic settings page: the box that says and sets whether the program starts with the
+// system (AutostartEntry.h).
 #pragma once
 
 #include "ClassLib.h"

@@ -24,9 +24,10 @@
 //   footprint.exe startexit N EXE [ARG]
 //                                     starts EXE N times; prints the milliseconds until each
 //                                     run has ended
-//   footprint.exe day N               N whole work/rest cycles of Somnavel, fast, each rest
-//                                     ended by a real click; prints its handles, GDI and USER
-//                                     objects now and then (see LongDay.h)
+//   footprint.exe day N [standin]     N whole work/rest cycles of Somnavel, fast, each rest
+//                                     ended by a real click, the tray answered by a stand-in
+//                                     with standin (by Wine's own otherwise); prints its
+//                                     handles, GDI and USER objects now and then (LongDay.h)
 //   footprint.exe lateshell EXE [S] [MS]
 //                                     starts EXE behind a stand-in tray window that answers
 //                                     each call only after MS ms (3000) for S s (25), then at
@@ -131,7 +132,7 @@ int Usage() {
     std::fprintf(stderr, "usage: footprint.exe input N [title] | work S [title] | "
                          "ticks N [title] | countdown S | waitrest | endrest | hide | "
                          "end [title] | starttray N EXE [ARG] | startexit N EXE [ARG] | "
-                         "day N | lateshell EXE [S] [MS] | resources [title] | "
+                         "day N [standin] | lateshell EXE [S] [MS] | resources [title] | "
                          "checkresources\n");
     return 2;
 }

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Foreground, RestGivesBackTest,
                                          FocusCase{"OtherWindowQuietStart", false, false, true}),
                          CaseName());
 
-// Ticks keep coming before and during the rest (the tick timer is stopped, but anything can
-// post one): one rest screen, no count and no text while it is up, one new work period after
-// it, and keys reach other windows afterwards.
+// Ticks keep coming before and during the rest (the tick timer runs through it, and anything
+// can post one too): one rest screen, no count and no text while it is up, one new work period
+// after it, and keys reach other windows afterwards.
 class RestTicksTest : public AppTest {};
 
 TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {

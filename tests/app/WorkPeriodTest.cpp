@@ -127,10 +127,10 @@ protected:
     }
 
     // Keys are swallowed before any hook or window sees them, Enter, Esc and Alt+F4 included;
-    // mouse input still reaches the hooks. The program's own ticks count nothing during the
-    // rest, so its credit cannot be read from outside; the counter's hooks, installed before the
-    // rest began, sit below the rest screen's keyboard hook just as the program's activity
-    // hooks do, and what reaches them would reach those.
+    // mouse input still reaches the hooks. The program's own ticks go on through the rest but
+    // count nothing, so its credit cannot be read from outside; the counter's hooks, installed
+    // before the rest began, sit below the rest screen's keyboard hook just as the program's
+    // activity hooks do, and what reaches them would reach those.
     void CheckInputDuringTheRest(HWND hRest, CKeyProbe& probe, const CInputCounter& hooks) {
         ASSERT_TRUE(probe.TakeFocus());
         EXPECT_FALSE(probe.KeyArrives('A')) << "a key reached a window during the rest";

@@ -8,12 +8,25 @@
 
 namespace {
 
-// One check: the system's last-input time, what each hook reported since the check before,
-// and the repair the watch must ask for.
+// What the hooks reported since the check before, as flags to combine.
+enum Reported : unsigned {
+    NOTHING = 0,
+    KEY = 1,      // the activity keyboard hook
+    MOUSE = 2,    // the activity mouse hook
+    REST_KEY = 4, // the rest screen's keyboard hook
+};
+
+// After a check the hooks stay, or are installed anew as the main window does after a repair
+// (and may at any time): the watch then starts again from that check's time.
+enum Then { WATCH_ON, INSTALL_ANEW };
+
+// One check: the system's last-input time, what the hooks reported, and the repair the watch
+// must ask for.
 struct Check {
     uint32_t nTime;
-    bool bKey, bMouse, bRestKey;
+    unsigned nReported;
     HookRepair eExpected;
+    Then eThen = WATCH_ON;
 };
 
 struct Case {
@@ -26,50 +39,49 @@ const HookRepair KEEP = HOOKS_KEEP, ALL = HOOKS_INSTALL_ALL;
 // The hooks were installed at time 1000.
 const Case kCases[] = {
     {"ReportedInputKeepsTheHooks",
-     {{1100, true, false, false, KEEP},
-      {2100, false, true, false, KEEP},
-      {3100, true, true, false, KEEP}}},
-    {"InputOnItsWayAtOneCheckIsReportedByTheNext",
-     {{1100, false, false, false, KEEP}, {1100, true, false, false, KEEP}}},
+     {{1100, KEY, KEEP}, {2100, MOUSE, KEEP}, {3100, KEY | MOUSE, KEEP}}},
+    {"InputOnItsWayAtOneCheckIsReportedByTheNext", {{1100, NOTHING, KEEP}, {1100, KEY, KEEP}}},
     {"EventsReportedEveryOtherCheck",
-     {{1100, false, false, false, KEEP},
-      {2100, true, false, false, KEEP},
-      {3100, false, false, false, KEEP},
-      {4100, false, true, false, KEEP}}},
-    {"NoInputNoRepair", {{1000, false, false, false, KEEP}, {1000, false, false, false, KEEP}}},
+     {{1100, NOTHING, KEEP}, {2100, KEY, KEEP}, {3100, NOTHING, KEEP}, {4100, MOUSE, KEEP}}},
+    {"NoInputNoRepair", {{1000, NOTHING, KEEP}, {1000, NOTHING, KEEP}}},
     {"InputStillUnreportedACheckLaterMeansTheHooksAreGone",
-     {{1100, false, false, false, KEEP}, {1100, false, false, false, ALL}}},
+     {{1100, NOTHING, KEEP}, {1100, NOTHING, ALL}}},
     {"LostWhileTheUserGoesOnWorking",
-     {{1100, false, false, false, KEEP},
-      {2100, false, false, false, ALL},
-      {3100, true, false, false, KEEP}}},
+     {{1100, NOTHING, KEEP}, {2100, NOTHING, ALL}, {3100, KEY, KEEP}}},
     {"OneRepairThenWatchingAgain",
-     {{1100, false, false, false, KEEP},
-      {1100, false, false, false, ALL},
-      {1100, false, false, false, KEEP},
-      {1200, false, false, false, KEEP},
-      {1200, false, false, false, ALL}}},
-    {"InputBeforeTheHooksCameIsNotTheirs",
-     {{1000, false, false, false, KEEP}, {1000, false, false, false, KEEP}}},
+     {{1100, NOTHING, KEEP},
+      {1100, NOTHING, ALL},
+      {1100, NOTHING, KEEP},
+      {1200, NOTHING, KEEP},
+      {1200, NOTHING, ALL}}},
+    // A suspicion is about the hooks that were there: hooks installed anew start clean.
+    {"AnInstallForgetsTheSuspicion",
+     {{1100, NOTHING, KEEP, INSTALL_ANEW}, {1100, NOTHING, KEEP}, {1100, NOTHING, KEEP}}},
+    {"AnInstallForgetsTheReportBeforeIt",
+     {{1100, KEY, KEEP, INSTALL_ANEW}, {1200, NOTHING, KEEP}, {1200, NOTHING, ALL}}},
     // During a rest keys reach only the rest screen's hook, which passes none on.
     {"KeysSwallowedByTheRestScreensHookAreReported",
-     {{1100, false, false, true, KEEP},
-      {2100, false, true, false, KEEP},
-      {3100, false, false, true, KEEP},
-      {3100, false, false, false, KEEP}}},
+     {{1100, REST_KEY, KEEP}, {2100, MOUSE, KEEP}, {3100, REST_KEY, KEEP}, {3100, NOTHING, KEEP}}},
+    {"AKeyReportAloneClearsTheSuspicion",
+     {{1100, NOTHING, KEEP}, {1100, KEY, KEEP}, {1100, NOTHING, KEEP}}},
+    {"AMouseReportAloneClearsTheSuspicion",
+     {{1100, NOTHING, KEEP}, {1100, MOUSE, KEEP}, {1100, NOTHING, KEEP}}},
+    {"ARestKeyReportAloneClearsTheSuspicion",
+     {{1100, NOTHING, KEEP}, {1100, REST_KEY, KEEP}, {1100, NOTHING, KEEP}}},
     {"ReportedInputWhoseTimeMovesOnlyAfterTheCheck",
-     {{1000, true, false, false, KEEP},
-      {1100, false, false, false, KEEP},
-      {1100, false, false, false, KEEP},
-      {1100, false, false, false, KEEP}}},
+     {{1000, KEY, KEEP}, {1100, NOTHING, KEEP}, {1100, NOTHING, KEEP}, {1100, NOTHING, KEEP}}},
     {"LostRightAfterReportedInputWhileTheUserGoesOn",
-     {{1000, true, false, false, KEEP},
-      {1100, false, false, false, KEEP},
-      {1200, false, false, false, ALL}}},
+     {{1000, KEY, KEEP}, {1100, NOTHING, KEEP}, {1200, NOTHING, ALL}}},
     {"AReportClearsTheSuspicion",
-     {{1100, false, false, false, KEEP},
-      {1200, false, true, false, KEEP},
-      {1200, false, false, false, KEEP}}},
+     {{1100, NOTHING, KEEP}, {1200, MOUSE, KEEP}, {1200, NOTHING, KEEP}}},
+    // A suspicion that the report before it explains is over: newer unreported input starts
+    // a new one, which the next check settles.
+    {"AnExplainedSuspicionIsOver",
+     {{1000, KEY, KEEP},
+      {1100, NOTHING, KEEP},
+      {1100, NOTHING, KEEP},
+      {1200, NOTHING, KEEP},
+      {1200, NOTHING, ALL}}},
 };
 
 class HookWatchTest : public testing::TestWithParam<Case> {};
@@ -81,8 +93,10 @@ TEST_P(HookWatchTest, AsksForTheRepairThatTheReportsCallFor) {
     for (size_t i = 0; i < checks.size(); ++i) {
         SCOPED_TRACE("check " + std::to_string(i + 1));
         const Check& c = checks[i];
-        EXPECT_EQ(c.eExpected, watch.Check(HookReports{c.nTime, c.bKey, c.bMouse, c.bRestKey}));
-        if (c.eExpected == ALL)
+        const HookReports reports{c.nTime, (c.nReported & KEY) != 0, (c.nReported & MOUSE) != 0,
+                                  (c.nReported & REST_KEY) != 0};
+        EXPECT_EQ(c.eExpected, watch.Check(reports));
+        if (c.eExpected == ALL || c.eThen == INSTALL_ANEW)
             watch.Start(c.nTime);
     }
 }

@@ -1,7 +1,7 @@
-// The autostart box when the registry refuses: the page runs in this process, and the registry
-// calls it makes through this program's import table can be made to fail. Whatever happens,
-// after a click the box tells what the registry holds: on only for a Run value that Windows
-// will start, which Task Manager's disabled mark prevents.
+// The autostart box on each click, with Task Manager's mark and when the registry refuses: the
+// page runs in this process, and the registry calls it makes through this program's import table
+// can be made to fail. Whatever happens, after a click the box tells what the registry holds: on
+// only for a Run value that Windows will start, which Task Manager's disabled mark prevents.
 #include "CaseName.h"
 #include "Dialog0.h"
 #include "ImportPatch.h"
@@ -176,16 +176,36 @@ private:
     Dialog0 m_page;
 };
 
+// Task Manager's startup list before the page starts: no key at all, the key without the
+// program's mark, or a mark whose first byte is given (odd: disabled).
+const int NO_LIST = -1, NO_MARK = 0;
+// The Run value after the click.
+enum ValueAfter { NO_VALUE, AS_BEFORE, OWN_COMMAND };
+
 struct FaultCase {
     const char* pszName;
     bool bValueBefore;     // the Run value exists when the page starts
     bool bGoneBeforeClick; // the value is deleted behind the page's back before the click
+    int nMark;             // NO_LIST, NO_MARK or the mark's first byte
+    bool bMarkAfterStart;  // the mark is written behind the page's back after it started
     Fault eFault;
-    bool bCheckedAfter; // the box after the click
-    bool bValueAfter;   // the value after the click
-    BYTE nMark = 0;     // first byte of Task Manager's mark when the page starts; 0: none
-    bool bMarkAfter = false;
+    bool bCheckedBefore; // the box when the page has started
+    bool bCheckedAfter;  // the box after the click
+    ValueAfter eValueAfter;
+    bool bMarkAfter; // the mark is still there, as it was
+    // The calls of the click: Run value stored, Run value deleted, mark deleted (the Run key is
+    // opened once by every click).
+    int nSetValueCalls, nDeleteValueCalls, nDeleteMarkCalls;
 };
+
+// This program's Run value as the page stores it: quoted full path and the switch, UTF-16.
+std::string OwnCommandBytes() {
+    wchar_t szPath[MAX_PATH];
+    const DWORD dwLen = ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
+    const std::wstring strCommand = L"\"" + std::wstring(szPath, dwLen) + L"\" /autostart";
+    return std::string(reinterpret_cast<const char*>(strCommand.c_str()),
+                       (strCommand.size() + 1) * sizeof(wchar_t));
+}
 
 } // namespace
 
@@ -194,19 +214,29 @@ class AutostartFaultTest : public testing::TestWithParam<FaultCase> {};
 TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
     const FaultCase& fault = GetParam();
     CRunKeyGuard guard;
+    const std::string strValueBefore = std::string("\"C:\\Somnavel.exe\" /autostart", 28) + '\0';
     if (fault.bValueBefore)
-        SetAutostartValue(REG_SZ, std::string("\"C:\\Somnavel.exe\" /autostart", 28) + '\0');
+        SetAutostartValue(REG_SZ, strValueBefore);
     else
         DeleteAutostartValue();
     DeleteStartupMark();
-    if (fault.nMark)
-        SetStartupMark(REG_BINARY, StartupMarkBytes(fault.nMark));
-    const bool bCheckedBefore = fault.bValueBefore && !(fault.nMark & 1);
+    if (fault.nMark == NO_LIST)
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, STARTUP_APPROVED_KEY_PATH);
+    else if (fault.nMark == NO_MARK) { // the list, without the program's mark
+        SetStartupMark(REG_BINARY, StartupMarkBytes(0x02));
+        DeleteStartupMark();
+    }
+    const std::string strMark =
+        fault.nMark > 0 ? StartupMarkBytes(static_cast<BYTE>(fault.nMark)) : std::string();
+    if (fault.nMark > 0 && !fault.bMarkAfterStart)
+        SetStartupMark(REG_BINARY, strMark);
 
     CPageHost host;
-    ASSERT_EQ(bCheckedBefore ? BST_CHECKED : BST_UNCHECKED, host.State());
+    ASSERT_EQ(fault.bCheckedBefore ? BST_CHECKED : BST_UNCHECKED, host.State());
     if (fault.bGoneBeforeClick)
         DeleteAutostartValue();
+    if (fault.nMark > 0 && fault.bMarkAfterStart)
+        SetStartupMark(REG_BINARY, strMark);
     {
         CRegistryFaults faults(fault.eFault);
         ASSERT_TRUE(faults.IsActive()) << "the test program does not import the registry calls";
@@ -214,44 +244,70 @@ TEST_P(AutostartFaultTest, BoxShowsWhatTheRegistryHolds) {
     }
     EXPECT_EQ(fault.bCheckedAfter ? BST_CHECKED : BST_UNCHECKED, host.State());
     RegistryValue value;
-    EXPECT_EQ(fault.bValueAfter, ReadAutostartValue(value));
-    EXPECT_EQ(fault.bMarkAfter, ReadStartupMark(value));
+    ASSERT_EQ(fault.eValueAfter != NO_VALUE, ReadAutostartValueW(value));
+    if (fault.eValueAfter == OWN_COMMAND) {
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.nType);
+        EXPECT_EQ(OwnCommandBytes(), value.strData);
+    } else if (fault.eValueAfter == AS_BEFORE) {
+        ASSERT_TRUE(ReadAutostartValue(value));
+        EXPECT_EQ(strValueBefore, value.strData);
+    }
+    ASSERT_EQ(fault.bMarkAfter, ReadStartupMark(value));
+    if (fault.bMarkAfter) {
+        EXPECT_EQ(strMark, value.strData);
+    }
 
     // The failed call was the one made, and nothing was tried after it; the mark goes only
     // once the Run value is stored, and a click off leaves it alone.
     EXPECT_EQ(1, g_log.nCreateKeyCalls);
-    const bool bTurnedOn = !bCheckedBefore;
-    const bool bOpened = fault.eFault != Fault::CreateKey;
-    EXPECT_EQ(bOpened && bTurnedOn ? 1 : 0, g_log.nSetValueCalls);
-    EXPECT_EQ(bOpened && !bTurnedOn ? 1 : 0, g_log.nDeleteValueCalls);
-    const bool bStored = bOpened && bTurnedOn && fault.eFault != Fault::SetValue;
-    if (!bStored || fault.nMark) {
-        EXPECT_EQ(bStored ? 1 : 0, g_log.nDeleteMarkCalls);
-    }
+    EXPECT_EQ(fault.nSetValueCalls, g_log.nSetValueCalls);
+    EXPECT_EQ(fault.nDeleteValueCalls, g_log.nDeleteValueCalls);
+    EXPECT_EQ(fault.nDeleteMarkCalls, g_log.nDeleteMarkCalls);
     if (fault.bGoneBeforeClick) {
         EXPECT_EQ(ERROR_FILE_NOT_FOUND, g_log.lLastDeleteResult);
     }
 }
 
+// Columns: value before, gone before the click, mark, mark written after the start, fault;
+// then box before, box after, value after, mark after; calls: store, delete value, delete mark.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Clicks, AutostartFaultTest,
     testing::Values(
-        FaultCase{"OnStored", false, false, Fault::None, true, true},
-        FaultCase{"OffDeleted", true, false, Fault::None, false, false},
-        FaultCase{"OnButRunKeyWillNotOpen", false, false, Fault::CreateKey, false, false},
-        FaultCase{"OffButRunKeyWillNotOpen", true, false, Fault::CreateKey, true, true},
-        FaultCase{"OnButValueNotStored", false, false, Fault::SetValue, false, false},
-        FaultCase{"OffButValueNotDeleted", true, false, Fault::DeleteValue, true, true},
-        FaultCase{"OffWithTheValueAlreadyGone", true, true, Fault::None, false, false},
-        // Task Manager's mark: a click on takes it away, so that Windows starts the
-        // value again; where it stays and disables, the value stays stored (Task
-        // Manager lists it as disabled) and the box says off.
-        FaultCase{"OnRemovesTheDisabledMark", true, false, Fault::None, true, true, 0x03, false},
-        FaultCase{"OnRemovesAnEnabledMark", false, false, Fault::None, true, true, 0x02, false},
-        FaultCase{"OnButDisabledMarkStays", true, false, Fault::DeleteMark, false, true, 0x07,
-                  true},
-        FaultCase{"OnButEnabledMarkStays", false, false, Fault::DeleteMark, true, true, 0x06, true},
-        FaultCase{"OnButValueNotStoredLeavesTheMark", false, false, Fault::SetValue, false, false,
-                  0x03, true},
-        FaultCase{"OffLeavesTheMark", true, false, Fault::None, false, false, 0x02, true}),
+        FaultCase{"OnStored", false, false, NO_MARK, false, Fault::None,
+                  false, true, OWN_COMMAND, false, 1, 0, 1},
+        FaultCase{"OnStoredWithoutAStartupList", false, false, NO_LIST, false, Fault::None,
+                  false, true, OWN_COMMAND, false, 1, 0, 0},
+        FaultCase{"OffDeleted", true, false, NO_MARK, false, Fault::None,
+                  true, false, NO_VALUE, false, 0, 1, 0},
+        FaultCase{"OnButRunKeyWillNotOpen", false, false, NO_MARK, false, Fault::CreateKey,
+                  false, false, NO_VALUE, false, 0, 0, 0},
+        FaultCase{"OffButRunKeyWillNotOpen", true, false, NO_MARK, false, Fault::CreateKey,
+                  true, true, AS_BEFORE, false, 0, 0, 0},
+        FaultCase{"OnButValueNotStored", false, false, NO_MARK, false, Fault::SetValue,
+                  false, false, NO_VALUE, false, 1, 0, 0},
+        FaultCase{"OffButValueNotDeleted", true, false, NO_MARK, false, Fault::DeleteValue,
+                  true, true, AS_BEFORE, false, 0, 1, 0},
+        FaultCase{"OffWithTheValueAlreadyGone", true, true, NO_MARK, false, Fault::None,
+                  true, false, NO_VALUE, false, 0, 1, 0},
+        // Task Manager's mark: a click on takes it away, so that Windows starts the value
+        // again; where it stays and disables, the value stays stored (Task Manager lists it as
+        // disabled) and the box says off. A click off leaves it, even one made since the start.
+        FaultCase{"OnRemovesTheDisabledMark", true, false, 0x03, false, Fault::None,
+                  false, true, OWN_COMMAND, false, 1, 0, 1},
+        FaultCase{"OnWithoutValueRemovesADisabledMark", false, false, 0x07, false, Fault::None,
+                  false, true, OWN_COMMAND, false, 1, 0, 1},
+        FaultCase{"OnRemovesAnEnabledMark", false, false, 0x02, false, Fault::None,
+                  false, true, OWN_COMMAND, false, 1, 0, 1},
+        FaultCase{"OnButDisabledMarkStays", true, false, 0x07, false, Fault::DeleteMark,
+                  false, false, OWN_COMMAND, true, 1, 0, 1},
+        FaultCase{"OnButEnabledMarkStays", false, false, 0x06, false, Fault::DeleteMark,
+                  false, true, OWN_COMMAND, true, 1, 0, 1},
+        FaultCase{"OnButValueNotStoredLeavesTheMark", false, false, 0x03, false, Fault::SetValue,
+                  false, false, NO_VALUE, true, 1, 0, 0},
+        FaultCase{"OffLeavesAnEnabledMark", true, false, 0x06, false, Fault::None,
+                  true, false, NO_VALUE, true, 0, 1, 0},
+        FaultCase{"OffLeavesAMarkMadeSinceTheStart", true, false, 0x03, true, Fault::None,
+                  true, false, NO_VALUE, true, 0, 1, 0}),
     CaseName());
+// clang-format on

@@ -22,6 +22,16 @@ bool HasCall(const std::vector<CTimerCall>& vecCalls, HWND hWnd, bool bKill, UIN
     });
 }
 
+// Whether a timer of the window runs, as its SetTimer and KillTimer calls since the platform
+// was swapped in left it: a granted SetTimer makes it, a refused one leaves it as it was.
+bool IsTimerRunning(HWND hWnd, UINT_PTR nId) {
+    bool bRunning = false;
+    for (const CTimerCall& call : CWindowPlatform::TimerCalls())
+        if (call.hWnd == hWnd && call.nIDEvent == nId && (call.bKill || call.bDone))
+            bRunning = !call.bKill;
+    return bRunning;
+}
+
 // After one counted tick with more than 20 seconds left: the countdown moved on, the blink
 // timer was stopped at that tick and the tray shows the normal icon with the new text.
 void ExpectCountingWithoutBlink(CMainDriver& driver, const std::wstring& strCountdown) {
@@ -105,22 +115,26 @@ TEST(MainWindowTest, RefusedBlinkTimerIsAskedForAgainAtTheNextTick) {
     });
 }
 
-// The tick timer runs through the rest, so that nothing can refuse the next period its ticks:
-// none is asked for or stopped after the rest, and the first tick counts again and stops the
-// blink timer that ran through the rest.
-TEST(MainWindowTest, TickTimerRunsThroughTheRest) {
+// A refusal of the tick timer after a rest cannot freeze the count: with the next requests for
+// it refused from the rest on, a tick timer runs after the rest, or a blink timer whose expiries
+// ask for it until it is granted; the first tick then counts and stops the blink timer.
+TEST(MainWindowTest, TickTimerRefusedAfterARestStillCounts) {
+    const int nRefusals = 3;
     CWindowPlatform platform;
     ASSERT_TRUE(platform.IsActive());
     RunMainWindow([&](CMainDriver& driver) {
+        const HWND hMain = driver.Main();
         ASSERT_TRUE(driver.ActiveTicks(WORK_PERIOD_SECONDS - 1));
-        const size_t nTimerFrom = CWindowPlatform::TimerCalls().size();
-        ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
+        CWindowPlatform::Refuse(hMain, TIMER_TICK, nRefusals);
+        ::PostMessageA(hMain, WM_TIMER, TIMER_TICK, 0);
         ASSERT_TRUE(driver.FinishRest());
-        const std::vector<CTimerCall> vecAfter = CWindowPlatform::TimerCalls(nTimerFrom);
-        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), false, TIMER_TICK));
-        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_TICK));
-        EXPECT_FALSE(HasCall(vecAfter, driver.Main(), true, TIMER_BLINK))
-            << "the blink timer stopped before the next period's first tick";
+        for (int nBlink = 0; !IsTimerRunning(hMain, TIMER_TICK); ++nBlink) {
+            ASSERT_GE(nRefusals, nBlink) << "the tick timer is never granted again";
+            ASSERT_TRUE(IsTimerRunning(hMain, TIMER_BLINK))
+                << "no tick timer after the rest, and no blink timer to ask for it";
+            ::PostMessageA(hMain, WM_TIMER, TIMER_BLINK, 0);
+            ASSERT_TRUE(driver.Sync());
+        }
         ExpectCountingWithoutBlink(driver, L"00:59:59");
     });
 }
