@@ -2,7 +2,8 @@
 # tree in another folder (so an embedded path or the time of the link would show) and compares
 # the two byte for byte. When they differ, names the bytes: their offsets, both values and the
 # part of the file they fall in, and keeps the second exe beside the first.
-#   somnavel_check_reproducible ROOT EXE JOBS
+#   somnavel_check_reproducible ROOT EXE
+. "$(dirname "${BASH_SOURCE[0]}")/build.sh"
 
 # Where OFFSET lies in the PE file EXE: a header field we know, the headers, or a section.
 somnavel_pe_place() {
@@ -41,21 +42,14 @@ somnavel_compare_exes() {
 }
 
 somnavel_check_reproducible() (
-    local root=$1 exe=$2 jobs=$3 copy again start
+    local root=$1 exe=$2 copy again start
     start=$(date +%s)
     copy=$(mktemp -d "${TMPDIR:-/tmp}/somnavel-again.XXXXXX")
     trap 'rm -rf "$copy"' EXIT
-    # The working tree as it is, uncommitted changes and the git folder (for the commit's
-    # time) included; no build output.
-    tar -C "$root" --exclude=./build --exclude=./dist -cf - . | tar -C "$copy" -xf -
-    cd "$copy"
-    if ! { cmake --preset windows && cmake --build --preset windows -j "$jobs" --target Somnavel; } \
-        >"$copy/build.log" 2>&1; then
-        cat "$copy/build.log" >&2
+    if ! again=$(somnavel_build_copy "$copy" "$root"); then
         echo "reproducible: the second build failed" >&2
         return 1
     fi
-    again="$copy/build/windows/app/Somnavel.exe"
     if somnavel_compare_exes "$exe" "$again"; then
         echo "reproducible: a second build in $copy gives the same $(stat -c %s "$exe") bytes" \
             "($(($(date +%s) - start)) s)"

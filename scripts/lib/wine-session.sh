@@ -1,8 +1,7 @@
 # A private Wine session: an 800x600x24 Xvfb display, a Wine prefix of the build's own and one
 # Wine server for all programs run in it. Source this file and call wine_session_start; it
-# installs traps that call wine_session_stop on every way out, interruptions included. A
-# caller that made a scratch copy of a prefix names it in WINE_SESSION_SCRATCH, and the stop
-# removes it too.
+# installs traps that call wine_session_stop on every way out, interruptions included. Or call
+# wine_session_scratch for a session in a scratch copy of a prefix, which the stop removes.
 
 wine_session_env() {
     export WINEPREFIX="$1"
@@ -100,6 +99,19 @@ wine_session_start() {
     # One persistent server for the whole run; the first start brings up explorer (the tray).
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
+}
+
+# wine_session_scratch PREFIX SCRATCH: a session in SCRATCH, a copy of PREFIX when that is
+# prepared (else the session prepares SCRATCH itself), so that several sessions can run side
+# by side. The traps come first: SCRATCH goes on every way out, an interrupted copy and a
+# failed Xvfb start included.
+wine_session_scratch() {
+    WINE_SESSION_SCRATCH=$2
+    wine_session_traps
+    if [ -f "$1/.somnavel-ready" ]; then
+        cp -a "$1" "$2" || exit 1
+    fi
+    wine_session_start "$2"
 }
 
 wine_session_stop() {
