@@ -54,13 +54,22 @@ DWORD GuiFlagsOf(const CAppProcess& app) {
     return info.flags;
 }
 
+// The rest screen moves its controls into one row across the middle of the screen when it first
+// paints them, which comes after the messages posted to it: a click on the button before that
+// would find it gone by the time the button is let go.
 bool EndTheRestWithAClick(const CAppProcess& app, HWND hRest) {
     for (int n = 0; n < 60; ++n)
         ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
     if (!app.Flush())
         return false;
+    const HWND hButton = ::GetDlgItem(hRest, IDOK);
+    const int nMiddle = ::GetSystemMetrics(SM_CYSCREEN) / 2;
     RECT rc{};
-    ::GetWindowRect(::GetDlgItem(hRest, IDOK), &rc);
+    if (!PumpUntil([&] {
+            ::GetWindowRect(hButton, &rc);
+            return rc.top <= nMiddle && rc.bottom >= nMiddle;
+        }))
+        return false;
     ClickAt(CenterOf(rc));
     ParkPointer();
     return PumpUntil([&] { return app.RestScreen() == nullptr; });
