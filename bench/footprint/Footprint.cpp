@@ -137,71 +137,114 @@ int Usage() {
     return 2;
 }
 
+// The commands that drive a running program get its main window; the others get null.
+using CommandProc = int (*)(HWND hMain, int argc, char** argv);
+
+int RunInput(HWND hMain, int, char** argv) {
+    SendMouseMoves(hMain, std::atoi(argv[2]));
+    return 0;
+}
+
+int RunWork(HWND hMain, int, char** argv) {
+    Work(hMain, std::atoi(argv[2]));
+    return 0;
+}
+
+int RunTicks(HWND hMain, int, char** argv) {
+    Ticks(hMain, std::atoi(argv[2]));
+    return 0;
+}
+
+int RunCountdown(HWND hMain, int, char** argv) {
+    std::printf("%d\n", Countdown(hMain, std::atoi(argv[2])));
+    return 0;
+}
+
+int RunWaitRest(HWND hMain, int, char**) { return WaitRest(hMain, true, 60000) ? 0 : 1; }
+
+int RunEndRest(HWND hMain, int, char**) { return EndRest(hMain) ? 0 : 1; }
+
+int RunHide(HWND hMain, int, char**) { return HideProgram(hMain) ? 0 : 1; }
+
+int RunEnd(HWND hMain, int, char**) {
+    if (EndProgram(hMain))
+        return 0;
+    std::fprintf(stderr, "footprint: the program did not end when its window was closed\n");
+    return 1;
+}
+
+int RunDay(HWND hMain, int argc, char** argv) {
+    return RunLongDay(hMain, std::atoi(argv[2]), argc > 3 && std::strcmp(argv[3], "standin") == 0);
+}
+
+int RunResources(HWND hMain, int, char**) {
+    DWORD nProcessId = 0;
+    ::GetWindowThreadProcessId(hMain, &nProcessId);
+    const ProcessResources r = ReadProcessResources(nProcessId);
+    std::printf("handles %ld  GDI objects %ld (DCs %ld, regions %ld, bitmaps %ld)  "
+                "windows %ld  menu bars %ld\n",
+                r.nHandles, r.nGdiObjects, r.nGdiDcs, r.nGdiRegions, r.nGdiBitmaps, r.nWindows,
+                r.nMenus);
+    return 0;
+}
+
+int RunStartTray(HWND, int argc, char** argv) { return TimeStarts(argc, argv, true); }
+
+int RunStartExit(HWND, int argc, char** argv) { return TimeStarts(argc, argv, false); }
+
+int RunLateShellCommand(HWND, int argc, char** argv) {
+    return RunLateShell(argv[2], argc > 3 ? std::atoi(argv[3]) : 25,
+                        argc > 4 ? std::atoi(argv[4]) : 3000);
+}
+
+int RunCheckResources(HWND, int, char**) { return CheckResourceCounts() ? 0 : 1; }
+
+struct Command {
+    const char* pszName;
+    int nMinArgs;  // arguments after the command's name
+    int nTitleArg; // the argument that may name the program's title; 0: the command starts its
+                   // own program or none; -1: the default title only
+    CommandProc pfnRun;
+};
+
+const Command COMMANDS[] = {
+    {"input", 1, 3, RunInput},
+    {"work", 1, 3, RunWork},
+    {"ticks", 1, 3, RunTicks},
+    {"countdown", 1, -1, RunCountdown},
+    {"waitrest", 0, -1, RunWaitRest},
+    {"endrest", 0, -1, RunEndRest},
+    {"hide", 0, -1, RunHide},
+    {"end", 0, 2, RunEnd},
+    {"day", 1, -1, RunDay},
+    {"resources", 0, 2, RunResources},
+    {"starttray", 2, 0, RunStartTray},
+    {"startexit", 2, 0, RunStartExit},
+    {"lateshell", 1, 0, RunLateShellCommand},
+    {"checkresources", 0, 0, RunCheckResources},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return Usage();
-    const char* pszCommand = argv[1];
-    if (argc >= 4 &&
-        (std::strcmp(pszCommand, "starttray") == 0 || std::strcmp(pszCommand, "startexit") == 0))
-        return TimeStarts(argc, argv, pszCommand[5] == 't');
-    if (argc >= 3 && std::strcmp(pszCommand, "lateshell") == 0)
-        return RunLateShell(argv[2], argc > 3 ? std::atoi(argv[3]) : 25,
-                            argc > 4 ? std::atoi(argv[4]) : 3000);
-    if (std::strcmp(pszCommand, "checkresources") == 0)
-        return CheckResourceCounts() ? 0 : 1;
-
-    // Commands with a count take the title third, the others second.
-    const bool bCounted = std::strcmp(pszCommand, "input") == 0 ||
-                          std::strcmp(pszCommand, "work") == 0 ||
-                          std::strcmp(pszCommand, "ticks") == 0;
-    const bool bTitled =
-        std::strcmp(pszCommand, "end") == 0 || std::strcmp(pszCommand, "resources") == 0;
-    const int nTitleArg = bCounted ? 3 : (bTitled ? 2 : 99);
-    const HWND hMain = FindProgram(argc > nTitleArg ? argv[nTitleArg] : kSomnavel);
-    if (!hMain) {
-        std::fprintf(stderr, "footprint: the program's window was not found\n");
-        return 1;
-    }
-    if (bCounted && argc >= 3) {
-        const int n = std::atoi(argv[2]);
-        if (pszCommand[0] == 'i')
-            SendMouseMoves(hMain, n);
-        else if (pszCommand[0] == 'w')
-            Work(hMain, n);
-        else
-            Ticks(hMain, n);
-        return 0;
-    }
-    if (std::strcmp(pszCommand, "countdown") == 0 && argc == 3) {
-        std::printf("%d\n", Countdown(hMain, std::atoi(argv[2])));
-        return 0;
-    }
-    if (std::strcmp(pszCommand, "day") == 0 && argc >= 3)
-        return RunLongDay(hMain, std::atoi(argv[2]),
-                          argc > 3 && std::strcmp(argv[3], "standin") == 0);
-    if (std::strcmp(pszCommand, "resources") == 0) {
-        DWORD nProcessId = 0;
-        ::GetWindowThreadProcessId(hMain, &nProcessId);
-        const ProcessResources r = ReadProcessResources(nProcessId);
-        std::printf("handles %ld  GDI objects %ld (DCs %ld, regions %ld, bitmaps %ld)  "
-                    "windows %ld  menu bars %ld\n",
-                    r.nHandles, r.nGdiObjects, r.nGdiDcs, r.nGdiRegions, r.nGdiBitmaps, r.nWindows,
-                    r.nMenus);
-        return 0;
-    }
-    if (std::strcmp(pszCommand, "waitrest") == 0)
-        return WaitRest(hMain, true, 60000) ? 0 : 1;
-    if (std::strcmp(pszCommand, "endrest") == 0)
-        return EndRest(hMain) ? 0 : 1;
-    if (std::strcmp(pszCommand, "hide") == 0)
-        return HideProgram(hMain) ? 0 : 1;
-    if (std::strcmp(pszCommand, "end") == 0) {
-        if (EndProgram(hMain))
-            return 0;
-        std::fprintf(stderr, "footprint: the program did not end when its window was closed\n");
-        return 1;
+    for (const Command& command : COMMANDS) {
+        if (std::strcmp(argv[1], command.pszName) != 0)
+            continue;
+        if (argc < 2 + command.nMinArgs)
+            return Usage();
+        HWND hMain = nullptr;
+        if (command.nTitleArg != 0) {
+            hMain = FindProgram(command.nTitleArg > 0 && argc > command.nTitleArg
+                                    ? argv[command.nTitleArg]
+                                    : kSomnavel);
+            if (!hMain) {
+                std::fprintf(stderr, "footprint: the program's window was not found\n");
+                return 1;
+            }
+        }
+        return command.pfnRun(hMain, argc, argv);
     }
     return Usage();
 }
