@@ -78,15 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The UTF-16 form of an ANSI text (the build path of Somnavel.exe).
-std::wstring Wide(const std::string& strText) {
-    std::wstring strWide(strText.size(), L'\0');
-    strWide.resize(static_cast<size_t>(
-        ::MultiByteToWideChar(CP_ACP, 0, strText.data(), static_cast<int>(strText.size()),
-                              &strWide[0], static_cast<int>(strWide.size()))));
-    return strWide;
-}
-
 std::string Bytes(const std::wstring& strText) {
     return std::string(reinterpret_cast<const char*>(strText.c_str()),
                        (strText.size() + 1) * sizeof(wchar_t));
@@ -100,7 +91,7 @@ std::wstring TextOf(const std::string& strBytes) {
 }
 
 // What a click stores for the built program.
-std::string OwnCommandBytes() { return Bytes(L"\"" + Wide(AppExePath()) + L"\" /autostart"); }
+std::string OwnCommandBytes() { return Bytes(L"\"" + AppExePathW() + L"\" /autostart"); }
 
 struct ClickCase {
     const char* pszName;
@@ -155,7 +146,7 @@ TEST_P(AutostartPathTest, ClickStoresTheQuotedFullPathAndTheNextDeletesIt) {
     DeleteAutostartValue();
     const ClickCase& click = GetParam();
     std::unique_ptr<CExeFolder> pCopy;
-    std::wstring strExe = Wide(AppExePath());
+    std::wstring strExe = AppExePathW();
     if (click.pszCopyFolder) {
         pCopy = std::make_unique<CExeFolder>(click.pszCopyFolder);
         ASSERT_TRUE(pCopy->IsCopied());
