@@ -3,9 +3,8 @@
 #pragma once
 
 #include "ClassLib.h"
+#include "MaskDlgIds.h"
 #include "RestSession.h"
-
-constexpr UINT_PTR TIMER_REST_TICK = 1;
 
 // The keyboard hook of the rest screen up now; null while none holds one.
 extern HHOOK g_hRestKeyboardHook;

@@ -1,7 +1,11 @@
 #include "LateShell.h"
 
-#include "ProgramDrive.h"
-#include "StandInTray.h"
+#include "AppProcess.h"
+#include "Countdown.h"
+#include "Input.h"
+#include "Stopwatch.h"
+#include "TrayObserver.h"
+#include "Win32Test.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -23,10 +27,16 @@ constexpr WORD PROBE_KEY = 'Q';
 enum Phase { PHASE_BEFORE, PHASE_LATE, PHASE_AFTER };
 const char* const kPhaseNames[] = {"before", "late", "after"};
 
+// The clock of the stand-in tray's records.
+double Now() { return static_cast<double>(::GetTickCount64()); }
+
+double Received(const TrayRecord& call) { return static_cast<double>(call.nTimeMs); }
+double Answered(const TrayRecord& call) { return static_cast<double>(call.nAnsweredMs); }
+
 // One second of the measurement: a key pressed and let go, and the program's caption.
 struct Sample {
     Phase ePhase;
-    double msAt;        // on the stand-in's clock
+    double msAt;        // on the stand-in tray's clock
     int nCaption;       // seconds left, read after the key
     double msCall[2];   // SendInput of the press and of the release, time around the call
     double msArrive[2]; // from the call until the probe window had the key; -1: never came
@@ -113,29 +123,19 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-// Seconds left by a "[hh:mm:ss]" in a text (caption or tooltip), -1 when it has none.
-int ClockSeconds(const std::string& strText) {
-    const size_t nAt = strText.rfind('[');
-    int h = 0, m = 0, s = 0;
-    if (nAt == std::string::npos ||
-        std::sscanf(strText.c_str() + nAt, "[%d:%d:%d]", &h, &m, &s) != 3)
-        return -1;
-    return h * 3600 + m * 60 + s;
-}
-
-// One sample a second until the stand-in's clock reaches msUntil.
-void SampleUntil(Phase ePhase, double msUntil, const CStandInTray& shell, HWND hMain,
-                 CProbeWindow& probe, std::vector<Sample>& samples) {
-    while (shell.Now() < msUntil) {
+// One sample a second until the clock reaches msUntil.
+void SampleUntil(Phase ePhase, double msUntil, HWND hMain, CProbeWindow& probe,
+                 std::vector<Sample>& samples) {
+    while (Now() < msUntil) {
         Sample sample{};
         sample.ePhase = ePhase;
-        sample.msAt = shell.Now();
+        sample.msAt = Now();
         sample.msCall[0] = probe.Key(false, sample.msArrive[0]);
         sample.msCall[1] = probe.Key(true, sample.msArrive[1]);
         sample.nCaption = CaptionSeconds(hMain);
         samples.push_back(sample);
         const double msNext = sample.msAt + 1000;
-        probe.Pump(std::min(msNext, msUntil) - shell.Now());
+        probe.Pump(std::min(msNext, msUntil) - Now());
     }
 }
 
@@ -216,7 +216,7 @@ double KeyPastStalledHook(CProbeWindow& probe) {
 } // namespace
 
 int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
-    CStandInTray shell(true);
+    CTrayObserver shell;
     if (!shell.IsUp()) {
         std::fprintf(stderr, "footprint: the stand-in tray window could not be made\n");
         return 1;
@@ -224,43 +224,28 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
     ParkPointer();
     CProbeWindow probe;
     const double msStalled = KeyPastStalledHook(probe);
-    char szCommand[MAX_PATH * 2];
-    std::snprintf(szCommand, sizeof szCommand, "\"%s\"", pszExe);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                          &pi)) {
-        std::fprintf(stderr, "footprint: %s did not start\n", pszExe);
+    CAppProcess app;
+    if (!app.StartCommand(L"\"" + WideAscii(pszExe) + L"\"", L"") || !app.HideByOk()) {
+        std::fprintf(stderr, "footprint: %s did not show its window, or it did not hide\n", pszExe);
         return 1;
     }
-    const HWND hMain = FindProgram();
-    if (!hMain || !HideProgram(hMain)) {
-        std::fprintf(stderr, "footprint: the program's window was not found or not hidden\n");
-        ::TerminateProcess(pi.hProcess, 1);
-        return 1;
-    }
+    const HWND hMain = app.MainWindow();
     // Past the start: the program is counting with input once a second.
     std::vector<Sample> samples;
-    SampleUntil(PHASE_BEFORE, shell.Now() + 2000, shell, hMain, probe, samples);
+    SampleUntil(PHASE_BEFORE, Now() + 2000, hMain, probe, samples);
     samples.clear();
-    const int nIconsBefore = TrayIcons();
+    const int nIconsBefore = CountTrayIcons();
 
-    const double msBefore = shell.Now();
-    SampleUntil(PHASE_BEFORE, msBefore + BEFORE_SECONDS * 1000.0, shell, hMain, probe, samples);
-    const double msLate = shell.Now();
-    shell.AnswerLate(nDelayMs, nLateSeconds);
+    const double msBefore = Now();
+    SampleUntil(PHASE_BEFORE, msBefore + BEFORE_SECONDS * 1000.0, hMain, probe, samples);
+    const double msLate = Now();
+    shell.AnswerLate(static_cast<DWORD>(nDelayMs), static_cast<DWORD>(nLateSeconds) * 1000);
     const double msLateEnd = msLate + nLateSeconds * 1000.0;
-    SampleUntil(PHASE_LATE, msLateEnd, shell, hMain, probe, samples);
-    SampleUntil(PHASE_AFTER, msLateEnd + AFTER_SECONDS * 1000.0, shell, hMain, probe, samples);
-    const int nIconsAfter = TrayIcons();
-    const std::vector<StandInCall> calls = shell.Calls();
-
-    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
-        ::TerminateProcess(pi.hProcess, 1);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    SampleUntil(PHASE_LATE, msLateEnd, hMain, probe, samples);
+    SampleUntil(PHASE_AFTER, msLateEnd + AFTER_SECONDS * 1000.0, hMain, probe, samples);
+    const int nIconsAfter = CountTrayIcons();
+    const std::vector<TrayRecord> calls = shell.RecordsFrom();
+    app.End();
 
     std::printf("the stand-in tray window answers every call after %d ms for %d s, then at "
                 "once;\nthe bench presses and lets go of a key once a second throughout\n",
@@ -276,18 +261,18 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
                         s.msArrive[0], s.msCall[1], s.msArrive[1]);
 
     std::printf("tray calls received (time of arrival, answer, tooltip's seconds):\n");
-    for (const StandInCall& c : calls)
-        if (shown(c.msReceived))
+    for (const TrayRecord& c : calls)
+        if (shown(Received(c)))
             std::printf("  %-6s at %+6.1f s  answered %+6.1f s  result %ld  %d\n",
-                        NimName(c.nMessage), (c.msReceived - msLate) / 1000,
-                        (c.msAnswered - msLate) / 1000, static_cast<long>(c.nResult),
+                        NimName(c.nMessage), (Received(c) - msLate) / 1000,
+                        (Answered(c) - msLate) / 1000, static_cast<long>(c.bAnswer),
                         ClockSeconds(c.strTip));
 
     // Each tick of the program makes one tray call (its tooltip): calls are ticks handled.
     auto countCalls = [&](double msFrom, double msTo) {
         int n = 0;
-        for (const StandInCall& c : calls)
-            n += c.msReceived >= msFrom && c.msReceived < msTo;
+        for (const TrayRecord& c : calls)
+            n += Received(c) >= msFrom && Received(c) < msTo;
         return n;
     };
     auto captionAt = [&](Phase ePhase, bool bLast) {
@@ -298,9 +283,9 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
         return n;
     };
     double msLastLateAnswer = msLate;
-    for (const StandInCall& c : calls)
-        if (c.msReceived >= msLate && c.msReceived < msLateEnd)
-            msLastLateAnswer = std::max(msLastLateAnswer, c.msAnswered);
+    for (const TrayRecord& c : calls)
+        if (Received(c) >= msLate && Received(c) < msLateEnd)
+            msLastLateAnswer = std::max(msLastLateAnswer, Answered(c));
     // Counting again: from the first sample after the late phase from which on the caption
     // went down at every sample.
     double msCountingAgain = -1;
@@ -326,9 +311,9 @@ int RunLateShell(const char* pszExe, int nLateSeconds, int nDelayMs) {
     // A tick above the last 20 seconds counts only with credit, which only the hooks give (three
     // ticks' worth per input): ticks that counted beyond three show the hooks were called.
     int nLateTicks = 0, nLateCounted = 0, nPrevTip = -1;
-    for (const StandInCall& c : calls) {
+    for (const TrayRecord& c : calls) {
         const int nTip = ClockSeconds(c.strTip);
-        if (c.msReceived >= msLate && c.msReceived < msLateEnd && c.nMessage == NIM_MODIFY) {
+        if (Received(c) >= msLate && Received(c) < msLateEnd && c.nMessage == NIM_MODIFY) {
             ++nLateTicks;
             nLateCounted += nPrevTip >= 0 && nTip >= 0 && nTip < nPrevTip;
         }

@@ -1,6 +1,6 @@
 #include "BlinkChecker.h"
 
-#include <cwchar>
+#include "Countdown.h"
 
 namespace {
 
@@ -22,15 +22,6 @@ int NextBlinkIcon(int nRemain, int nCurrent) {
     if (nRemain >= 10 && nRemain <= 20)
         return nCurrent == ICON_NORMAL ? ICON_BLANK : ICON_NORMAL;
     return ICON_NORMAL;
-}
-
-int RemainFromTip(const std::wstring& strTip) {
-    const size_t nOpen = strTip.rfind(L'[');
-    int nHours = 0, nMinutes = 0, nSeconds = 0;
-    if (nOpen == std::wstring::npos ||
-        std::swscanf(strTip.c_str() + nOpen, L"[%d:%d:%d]", &nHours, &nMinutes, &nSeconds) != 3)
-        return -1;
-    return nHours * 3600 + nMinutes * 60 + nSeconds;
 }
 
 CBlinkChecker::CBlinkChecker(const TrayRecord& add)
@@ -66,7 +57,7 @@ bool CBlinkChecker::Accept(int nIcon, int nExpected) {
 }
 
 std::string CBlinkChecker::Feed(const TrayRecord& record) {
-    const int nRemain = RemainFromTip(record.strTip);
+    const int nRemain = ClockSeconds(record.strTip);
     std::string strError;
     if (record.strTip != m_strLastTip) {
         // A tick: the tooltip changes and the icon goes along as it was.

@@ -19,9 +19,6 @@ std::string IconKindName(int nKind);
 // The icon that a blink step shows after nCurrent, with nRemain seconds left.
 int NextBlinkIcon(int nRemain, int nCurrent);
 
-// Remaining seconds that a tooltip shows: the countdown between the brackets, or -1.
-int RemainFromTip(const std::wstring& strTip);
-
 class CBlinkChecker {
 public:
     // Starts from the program's NIM_ADD, which carries the program icon and the first tooltip.

@@ -39,8 +39,6 @@ HWND FindMenuWindow(DWORD nProcessId) {
     return nullptr;
 }
 
-POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
-
 namespace {
 
 bool HasDrawing(const std::vector<DWORD>& vecPixels) {

@@ -34,5 +34,3 @@ HWND OpenTrayMenu(const CAppProcess& app);
 
 // Clicks the item at nPosition of an open menu laid out like expected, then parks the pointer.
 void ChooseMenuItem(const MenuPicture& expected, int nPosition);
-
-POINT CenterOf(const RECT& rc);

@@ -10,21 +10,10 @@
 #include "KeyProbe.h"
 #include "RestDrive.h"
 #include "WindowQuery.h"
-#include "MaskDlg.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
-
-// The rest screen's elapsed display, "hh时mm分ss秒", as seconds; -1 if it shows no such text.
-int RestSeconds(HWND hRest) {
-    int nHours = 0, nMinutes = 0, nSeconds = 0;
-    if (std::swscanf(ReadText(::GetDlgItem(hRest, IDC_REST_ELAPSED)).c_str(), L"%d时%d分%d秒",
-                     &nHours, &nMinutes, &nSeconds) != 3)
-        return -1;
-    return nHours * 3600 + nMinutes * 60 + nSeconds;
-}
 
 HWND ChildWithText(HWND hParent, const std::wstring& strText) {
     for (HWND hChild : FindChildWindows(hParent, "Static"))

@@ -25,10 +25,11 @@ void ReleaseModifiers() {
             SendKeyEvent(nKey, true);
 }
 
-void SendMouseNudge() {
+void SendMouseNudge(LONG nDx) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    input.mi.dx = nDx;
     SendOne(input);
 }
 
@@ -47,6 +48,8 @@ void ClickAt(POINT pt) {
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
     SendOne(input);
 }
+
+POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
 bool XKeys(const char* pszActions) {
     // Wine starts a Unix program on the same display when given its path on drive Z:. Its

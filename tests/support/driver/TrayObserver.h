@@ -1,5 +1,6 @@
-// Watches every Shell_NotifyIcon call of the programs under test, and counts the icons that the
-// notification area shows.
+// Stands in for the shell's tray window: watches every Shell_NotifyIcon call of the programs
+// under test, and answers each as the shell would, late when asked to; and counts the icons
+// that the notification area shows.
 #pragma once
 
 #include <windows.h>
@@ -24,13 +25,16 @@ struct TrayRecord {
     // Icon handles do not cross processes: Wine sends the image (size, depth and the bits of
     // mask and colour), so equal numbers stand for equal icons.
     int nIcon = -1;
-    ULONGLONG nTimeMs = 0;
-    bool bAnswer = true; // what the call returned to the program
+    ULONGLONG nTimeMs = 0;     // when the call came (GetTickCount64)
+    ULONGLONG nAnsweredMs = 0; // when the observer returned from it
+    bool bAnswer = true;       // what the call returned to the program (true until it returned)
 };
 
 // The observer is a hidden topmost window of class Shell_TrayWnd on a thread of its own. Wine's
-// Shell_NotifyIcon sends each call to the first such window as WM_COPYDATA, so the observer sees
-// them all; it hands each on to the real notification area, which keeps working as before.
+// Shell_NotifyIcon sends each call to the first such window as WM_COPYDATA and waits for its
+// answer, so the observer sees them all and decides when each returns; it hands each on to the
+// real notification area, which keeps working as before, and answers what that answered (which
+// its record then holds).
 // This depends on Wine 8's private record layout (see TrayObserver.cpp): a record that does not
 // match it is not taken but reported by LayoutError(), which every test checks.
 class CTrayObserver {
@@ -40,9 +44,15 @@ public:
     CTrayObserver(const CTrayObserver&) = delete;
     CTrayObserver& operator=(const CTrayObserver&) = delete;
 
+    // False when its window could not be made: then it sees nothing.
+    bool IsUp() const { return m_hWnd != nullptr; }
+
     // From now on the observer plays the shell itself: each call is answered by fnAnswer (on
     // the observer's thread) and not handed on. The notification area then shows nothing.
     void AnswerCalls(std::function<bool(const TrayRecord&)> fnAnswer);
+    // From now on, for nForMs, each call that comes is answered only nDelayMs later: a busy
+    // shell, for whose answer the program waits in its call.
+    void AnswerLate(DWORD nDelayMs, DWORD nForMs);
 
     // Records from index nFrom on, in the order the calls came.
     std::vector<TrayRecord> RecordsFrom(size_t nFrom = 0) const;
@@ -63,6 +73,8 @@ private:
     std::vector<std::string> m_vecImages;
     std::string m_strLayoutError;
     std::function<bool(const TrayRecord&)> m_fnAnswer;
+    DWORD m_nDelayMs = 0;
+    ULONGLONG m_nLateUntilMs = 0;
     HWND m_hWnd = nullptr;
     HWND m_hShellTray = nullptr;
     bool m_bReady = false;

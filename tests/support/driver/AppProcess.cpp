@@ -1,9 +1,7 @@
 #include "AppProcess.h"
 
 #include "SessionInstance.h"
-#include "WindowQuery.h"
-
-#include <commctrl.h>
+#include "Wait.h"
 
 #include <map>
 
@@ -16,13 +14,6 @@ std::string AppExePath() {
 }
 
 namespace {
-
-HWND FindOwnedDialog(DWORD nProcessId, int nChildId) {
-    for (HWND hWnd : FindTopLevelWindows(nProcessId, "#32770"))
-        if (::GetDlgItem(hWnd, nChildId))
-            return hWnd;
-    return nullptr;
-}
 
 // The UTF-16 form of a text in the ANSI code page.
 std::wstring Wide(const std::string& strText) {
@@ -94,10 +85,7 @@ bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
                                 const std::wstring& strDirectory) {
     // One program per object: one started before is ended, and its handles and hook go.
     End();
-    m_hMain = nullptr;
-    m_hTab = nullptr;
-    for (HWND& hPage : m_hPage)
-        hPage = nullptr;
+    Reset(0, 0);
     char szNarrow[2048] = "";
     ::WideCharToMultiByte(CP_ACP, 0, strCommandLine.c_str(), -1, szNarrow, sizeof szNarrow - 1,
                           nullptr, nullptr);
@@ -118,6 +106,7 @@ bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
     ::SetCurrentDirectoryW(szOwnDirectory);
     if (!bCreated)
         return false;
+    Reset(m_pi.dwProcessId, m_pi.dwThreadId);
     m_nWindowsMade = 0;
     m_hWindowEvents = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr,
                                         OnWindowEvent, m_pi.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
@@ -149,25 +138,12 @@ void CALLBACK CAppProcess::OnWindowEvent(HWINEVENTHOOK hHook, DWORD /*nEvent*/, 
         ++*it->second;
 }
 
-// A shown window has made its pages. A hidden one exists before its initialisation has made
-// them, and is found once all three are there (the last comes just before the tray icon).
+// A shown window has made its pages; a hidden one is taken once all three are there.
 bool CAppProcess::FindWindows(AppStart eStart) {
-    m_hMain = FindOwnedDialog(m_pi.dwProcessId, IDC_TAB);
-    if (!m_hMain || (eStart == START_SHOWN && !::IsWindowVisible(m_hMain)))
+    const HWND hMain = FindOwnedDialog(m_pi.dwProcessId, IDC_TAB);
+    if (!hMain || (eStart == START_SHOWN && !::IsWindowVisible(hMain)))
         return false;
-    m_hTab = ::GetDlgItem(m_hMain, IDC_TAB);
-    for (HWND& hPage : m_hPage)
-        hPage = nullptr;
-    for (HWND hPage : FindChildWindows(m_hMain, "#32770")) {
-        if (::GetDlgItem(hPage, IDC_AUTOSTART))
-            m_hPage[PAGE_BASIC] = hPage;
-        else if (::GetDlgItem(hPage, IDC_COUNTDOWN))
-            m_hPage[PAGE_REST] = hPage;
-        else
-            m_hPage[PAGE_ABOUT] = hPage;
-    }
-    return eStart == START_SHOWN ||
-           (m_hPage[PAGE_BASIC] && m_hPage[PAGE_REST] && m_hPage[PAGE_ABOUT]);
+    return Attach(hMain) || eStart == START_SHOWN;
 }
 
 bool CAppProcess::IsRunning() const {
@@ -220,84 +196,4 @@ void CAppProcess::End() {
     ::CloseHandle(m_pi.hThread);
     ::CloseHandle(m_pi.hProcess);
     m_pi = PROCESS_INFORMATION{};
-}
-
-HWND CAppProcess::RestScreen() const { return FindOwnedDialog(m_pi.dwProcessId, IDC_REST_ELAPSED); }
-
-HWND CAppProcess::MessageBoxOf(HWND hOwner) const {
-    for (HWND hWnd : FindTopLevelWindows(m_pi.dwProcessId, "#32770"))
-        if (::GetWindow(hWnd, GW_OWNER) == hOwner)
-            return hWnd;
-    return nullptr;
-}
-
-std::wstring CAppProcess::Caption() const { return ReadText(m_hMain); }
-
-std::wstring CAppProcess::CountdownText() const {
-    return ReadText(PageControl(PAGE_REST, IDC_COUNTDOWN));
-}
-
-void CAppProcess::SelectTab(int nItem) const {
-    ::SendMessageA(m_hTab, TCM_SETCURFOCUS, static_cast<WPARAM>(nItem), 0);
-}
-
-int CAppProcess::SelectedTab() const {
-    return static_cast<int>(::SendMessageA(m_hTab, TCM_GETCURSEL, 0, 0));
-}
-
-bool CAppProcess::BringToFront() const {
-    ::SetForegroundWindow(m_hMain);
-    return PumpUntil([this] { return ::GetForegroundWindow() == m_hMain; }, 2000);
-}
-
-bool CAppProcess::FocusControl(HWND hControl) const {
-    if (!BringToFront())
-        return false;
-    ::SendMessageA(m_hMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hControl), TRUE);
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    return ::GetGUIThreadInfo(m_pi.dwThreadId, &info) && info.hwndFocus == hControl;
-}
-
-bool CAppProcess::HideByOk() const {
-    ::SendMessageA(MainControl(IDOK), BM_CLICK, 0, 0);
-    return !::IsWindowVisible(m_hMain);
-}
-
-bool CAppProcess::HideInactive() const {
-    PostCommand(m_hMain, IDOK);
-    return Flush() && !::IsWindowVisible(m_hMain);
-}
-
-void CAppProcess::PostTimer(UINT_PTR nId) const { ::PostMessageA(m_hMain, WM_TIMER, nId, 0); }
-
-void CAppProcess::PostTicks(int nTicks) const {
-    for (int n = 0; n < nTicks; ++n)
-        PostTick();
-}
-
-void CAppProcess::PostBlinks(int nBlinks) const {
-    for (int n = 0; n < nBlinks; ++n)
-        PostBlink();
-}
-
-void CAppProcess::PostTrayNotify(UINT nMouseMessage) const {
-    ::PostMessageA(m_hMain, WM_TRAYNOTIFY, TRAY_ICON_ID, nMouseMessage);
-}
-
-void CAppProcess::PostCommand(HWND hWnd, int nId) const {
-    ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0);
-}
-
-bool CAppProcess::Flush() const {
-    static WPARAM s_nMarker = 0x40000;
-    const WPARAM nMarker = ++s_nMarker;
-    HWND hMarker = PageControl(PAGE_REST, IDC_REST_MINUTES);
-    if (!hMarker || !::PostMessageA(hMarker, EM_LIMITTEXT, nMarker, 0))
-        return false;
-    return PumpUntil([hMarker, nMarker] {
-        DWORD_PTR nLimit = 0;
-        ::SendMessageTimeoutA(hMarker, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 1000, &nLimit);
-        return nLimit == nMarker;
-    });
 }

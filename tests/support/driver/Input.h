@@ -14,10 +14,12 @@ void ParkPointer();
 void SendKeyEvent(WORD nVirtualKey, bool bKeyUp);
 // Lets go of Shift, Ctrl, Alt and Windows keys that an earlier test left pressed.
 void ReleaseModifiers();
-// One mouse movement event that leaves the pointer where it is.
-void SendMouseNudge();
+// One relative mouse movement event, seen by low-level mouse hooks: by default one that leaves
+// the pointer where it is; a driver that moves it there and back passes 1 and -1 in turn.
+void SendMouseNudge(LONG nDx = 0);
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT pt);
+POINT CenterOf(const RECT& rc);
 
 // Presses and lets go of keys through the X server, as a physical keyboard does: Wine then
 // keeps the system's view of the keyboard, which SendInput passes by. pszActions are xdotool's

@@ -1,6 +1,7 @@
 #include "WindowQuery.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 
@@ -19,7 +20,51 @@ BOOL CALLBACK CollectTopLevel(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
+struct TitleSearch {
+    const wchar_t* pszPrefix;
+    std::vector<DWORD> vecPassedOver;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindByTitle(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<TitleSearch*>(lParam);
+    DWORD nProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &nProcessId);
+    for (DWORD nPassedOver : pSearch->vecPassedOver)
+        if (nProcessId == nPassedOver)
+            return TRUE;
+    WCHAR szTitle[64] = L"";
+    ::GetWindowTextW(hWnd, szTitle, 64);
+    if (std::wcsncmp(szTitle, pSearch->pszPrefix, std::wcslen(pSearch->pszPrefix)) != 0)
+        return TRUE;
+    pSearch->hFound = hWnd;
+    return FALSE;
+}
+
 } // namespace
+
+HWND FindProgramWindow(const wchar_t* pszTitlePrefix, DWORD nTimeoutMs) {
+    // This process too: a stand-in tray of its own is a shell tray window as well.
+    TitleSearch search{pszTitlePrefix, {::GetCurrentProcessId()}, nullptr};
+    for (HWND hTray = ::FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr); hTray;
+         hTray = ::FindWindowExA(nullptr, hTray, "Shell_TrayWnd", nullptr)) {
+        DWORD nShell = 0;
+        ::GetWindowThreadProcessId(hTray, &nShell);
+        search.vecPassedOver.push_back(nShell);
+    }
+    PollUntil(
+        [&] {
+            ::EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&search));
+            return search.hFound != nullptr;
+        },
+        nTimeoutMs);
+    return search.hFound;
+}
+
+void RoundTrip(HWND hWnd) {
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &nResult);
+}
 
 std::vector<HWND> FindTopLevelWindows(DWORD nProcessId, const char* pszClass) {
     WindowSearch search{nProcessId, pszClass, {}};

@@ -1,7 +1,7 @@
-// One running Somnavel.exe, started by the test and ended by it.
+// One running Somnavel.exe, started by the test (or the bench) and ended by it.
 #pragma once
 
-#include "ProgramIds.h"
+#include "AppWindows.h"
 
 #include <windows.h>
 
@@ -17,13 +17,11 @@ std::wstring AppExePathW();
 // True if there was one.
 bool EndLeftoverProgram();
 
-enum AppPage { PAGE_BASIC = 0, PAGE_REST = 1, PAGE_ABOUT = 2 };
-
 // How the program is to come up: with its main window, or with its tray icon alone (started
 // from the Run value at logon).
 enum AppStart { START_SHOWN, START_IN_TRAY };
 
-class CAppProcess {
+class CAppProcess : public CAppWindows {
 public:
     CAppProcess() = default;
     ~CAppProcess() { End(); }
@@ -59,57 +57,6 @@ public:
 
     // The command line exactly as given to CreateProcess (in the ANSI code page).
     const std::string& CommandLine() const { return m_strCommandLine; }
-    DWORD ProcessId() const { return m_pi.dwProcessId; }
-    DWORD ThreadId() const { return m_pi.dwThreadId; }
-    HWND MainWindow() const { return m_hMain; }
-    HWND Tab() const { return m_hTab; }
-    HWND Page(AppPage ePage) const { return m_hPage[ePage]; }
-    HWND PageControl(AppPage ePage, int nId) const { return ::GetDlgItem(m_hPage[ePage], nId); }
-    HWND MainControl(int nId) const { return ::GetDlgItem(m_hMain, nId); }
-    // The rest screen shown now, or null.
-    HWND RestScreen() const;
-    // A message box owned by hOwner, or null.
-    HWND MessageBoxOf(HWND hOwner) const;
-
-    // Texts as the system holds them, UTF-16.
-    std::wstring Caption() const;
-    // The countdown display of the rest page.
-    std::wstring CountdownText() const;
-
-    // Selects tab item nItem (-1: none) as a click on a tab would: TCM_SETCURFOCUS makes the tab
-    // control send TCN_SELCHANGE to the main window itself. (A WM_NOTIFY from the test would not
-    // arrive: Wine does not carry it across processes.)
-    void SelectTab(int nItem) const;
-    int SelectedTab() const;
-
-    // Makes the main window the foreground window, so that keys go to it.
-    bool BringToFront() const;
-    // Gives the keyboard focus to a control of the main window or of a page, as tabbing to it
-    // would (WM_NEXTDLGCTL), with the main window in front.
-    bool FocusControl(HWND hControl) const;
-    // Clicks "确定(&O)"; true if the window is hidden afterwards.
-    bool HideByOk() const;
-    // The same command without the click, which would first activate the window: hiding the
-    // active window hands the foreground on at a moment of Wine's own choosing, so tests that
-    // watch the foreground hide the window this way, while another window is active.
-    bool HideInactive() const;
-
-    void PostTimer(UINT_PTR nId) const;
-    void PostTick() const { PostTimer(TIMER_TICK); }
-    void PostBlink() const { PostTimer(TIMER_BLINK); }
-    void PostTicks(int nTicks) const;
-    void PostBlinks(int nBlinks) const;
-    // The shell's callback for a mouse message over the tray icon.
-    void PostTrayNotify(UINT nMouseMessage) const;
-    void PostCommand(HWND hWnd, int nId) const;
-
-    // Returns once every message posted to the program so far has been handled. A SendMessage
-    // round trip would not do: a thread takes sent messages before posted ones. So this posts a
-    // harmless marker (a new text limit for the read-only rest-minutes box, far above any text
-    // it holds) behind them and waits until the limit has changed. Input given through the
-    // system (keys, clicks) is not covered: a thread takes posted messages before input, so a
-    // test that gives input waits for its effect instead.
-    bool Flush() const;
 
 private:
     bool FindWindows(AppStart eStart);
@@ -120,7 +67,4 @@ private:
     PROCESS_INFORMATION m_pi{};
     HWINEVENTHOOK m_hWindowEvents = nullptr;
     int m_nWindowsMade = 0;
-    HWND m_hMain = nullptr;
-    HWND m_hTab = nullptr;
-    HWND m_hPage[3] = {};
 };

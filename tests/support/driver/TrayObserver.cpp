@@ -129,17 +129,19 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
     WineNotifyData data{};
     std::memcpy(&data, cds.lpData, std::min<size_t>(cds.cbData, sizeof data));
     const std::string strError = CheckLayout(cds, data);
+    TrayRecord record;
+    record.nTimeMs = ::GetTickCount64();
     std::function<bool(const TrayRecord&)> fnAnswer;
-    bool bAnswered = false;
-    BOOL bAnswer = TRUE;
+    DWORD nDelayMs = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         fnAnswer = m_fnAnswer;
+        if (record.nTimeMs < m_nLateUntilMs)
+            nDelayMs = m_nDelayMs;
         if (!strError.empty()) {
             if (m_strLayoutError.empty())
                 m_strLayoutError = strError;
         } else {
-            TrayRecord record;
             record.nMessage = static_cast<DWORD>(cds.dwData);
             record.hWnd = reinterpret_cast<HWND>(static_cast<LONG_PTR>(data.hWnd));
             record.nId = data.uID;
@@ -155,24 +157,40 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
                 if (it == m_vecImages.end())
                     m_vecImages.push_back(strImage);
             }
-            record.nTimeMs = ::GetTickCount64();
-            if (fnAnswer) {
-                bAnswer = fnAnswer(record);
-                record.bAnswer = bAnswer != FALSE;
-                bAnswered = true;
-            }
-            m_vecRecords.push_back(record);
         }
     }
-    m_changed.notify_all();
-    if (bAnswered)
-        return bAnswer;
+    // A busy shell: the program waits in its call until this returns.
+    if (nDelayMs > 0)
+        ::Sleep(nDelayMs);
+    const bool bAnswerHere = fnAnswer && strError.empty();
+    size_t nRecord = 0;
+    if (strError.empty()) {
+        if (bAnswerHere) {
+            record.bAnswer = fnAnswer(record);
+            record.nAnsweredMs = ::GetTickCount64();
+        }
+        // A call handed on is recorded before: while this thread waits for the notification
+        // area, it takes the calls sent to it meanwhile, which come after this one.
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            nRecord = m_vecRecords.size();
+            m_vecRecords.push_back(record);
+        }
+        m_changed.notify_all();
+    }
+    if (bAnswerHere)
+        return record.bAnswer;
     // Hand the call on, so that the icons still show and can be counted.
     DWORD_PTR nResult = TRUE;
     if (m_hShellTray && ::IsWindow(m_hShellTray)) {
         COPYDATASTRUCT cdsOn = cds;
         ::SendMessageTimeoutA(m_hShellTray, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cdsOn),
                               SMTO_ABORTIFHUNG, 5000, &nResult);
+    }
+    if (strError.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecRecords[nRecord].bAnswer = nResult != 0;
+        m_vecRecords[nRecord].nAnsweredMs = ::GetTickCount64();
     }
     (void)hWnd;
     return static_cast<LRESULT>(nResult);
@@ -181,6 +199,12 @@ LRESULT CTrayObserver::OnCopyData(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT
 void CTrayObserver::AnswerCalls(std::function<bool(const TrayRecord&)> fnAnswer) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fnAnswer = std::move(fnAnswer);
+}
+
+void CTrayObserver::AnswerLate(DWORD nDelayMs, DWORD nForMs) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nDelayMs = nDelayMs;
+    m_nLateUntilMs = ::GetTickCount64() + nForMs;
 }
 
 std::vector<TrayRecord> CTrayObserver::RecordsFrom(size_t nFrom) const {

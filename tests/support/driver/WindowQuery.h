@@ -15,6 +15,17 @@ std::vector<HWND> FindTopLevelWindows(DWORD nProcessId, const char* pszClass);
 // Direct children of hParent whose class is pszClass, in z-order.
 std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
 
+// The first top-level window of another process whose title starts with pszTitlePrefix,
+// waited for up to nTimeoutMs; null if none came. Windows of a process that owns a shell tray
+// window are passed over: the shell's tooltip windows carry the program's tooltip, which starts
+// like its title.
+HWND FindProgramWindow(const wchar_t* pszTitlePrefix, DWORD nTimeoutMs = 10000);
+
+// Returns once the window's thread has handled the input given and the messages sent to it so
+// far: low-level hooks are called through messages sent to the hooking thread, in order.
+// Posted messages are not covered (a thread takes sent messages first).
+void RoundTrip(HWND hWnd);
+
 // The window's text through WM_GETTEXT: for another process's edit control only the message
 // gives the current content. UTF-16, as the system holds it.
 std::wstring ReadText(HWND hWnd);
