@@ -5,6 +5,7 @@
 #include "CaseName.h"
 #include "Dialog0.h"
 #include "ImportPatch.h"
+#include "Input.h"
 #include "RunKey.h"
 #include "Win32Test.h"
 #include "resource.h"
@@ -145,12 +146,7 @@ public:
     bool ClickBox() {
         RECT rc{};
         ::GetWindowRect(Box(), &rc);
-        ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-        INPUT inputs[2] = {};
-        inputs[0].type = inputs[1].type = INPUT_MOUSE;
-        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        ::SendInput(2, inputs, sizeof(INPUT));
+        ClickAt(CenterOf(rc));
         const DWORD dwStart = ::GetTickCount();
         while (g_log.nCreateKeyCalls == 0) {
             if (::GetTickCount() - dwStart > 5000)
@@ -159,7 +155,7 @@ public:
             Pump();
         }
         Pump();
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ParkPointer();
         return true;
     }
 

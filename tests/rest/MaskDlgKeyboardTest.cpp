@@ -1,6 +1,7 @@
 // The rest screen's keyboard hook: while the rest screen is up no key reaches a window or an
 // earlier low-level hook, and on every way out the hook goes with the rest screen.
 #include "CaseName.h"
+#include "Input.h"
 #include "KeyProbe.h"
 #include "MaskDlg.h"
 #include "PlatformFaults.h"
@@ -52,7 +53,7 @@ const CRoute kRoutes[] = {
 class RestScreenKeyboard : public testing::TestWithParam<CRoute> {
 protected:
     void SetUp() override {
-        ::SetCursorPos(799, 599);
+        ParkPointer();
         ASSERT_TRUE(m_timer.IsActive());
         ASSERT_TRUE(m_probe.IsReady());
         // The positive control: before any rest screen a key reaches the probe.
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, RestScreenKeyboard, testing::ValuesIn(kRoutes),
 // Without its hook the rest screen gets the keys, as a check on the keys this test sends:
 // Enter presses its default button (the reminder, before the minimum), Esc cancels it.
 TEST(RestScreenWithoutKeyboardHook, EnterAndEscReachTheRestScreen) {
-    ::SetCursorPos(799, 599);
+    ParkPointer();
     CTimerFault timer(CTimerFault::Kind::Stretched);
     CKeyboardHookFault hookFault;
     ASSERT_TRUE(timer.IsActive());

@@ -1,5 +1,6 @@
 // The rest screen as a window: place, looks, the elapsed display, the minimum rest and its
 // reminder, what a second rest keeps, and a rest timer that cannot be made.
+#include "Input.h"
 #include "MaskDlg.h"
 #include "PlatformFaults.h"
 #include "RestRun.h"
@@ -23,7 +24,7 @@ std::string RectText(const RECT& rc) {
 class RestScreenTest : public testing::Test {
 protected:
     void SetUp() override {
-        ::SetCursorPos(799, 599);
+        ParkPointer();
         ASSERT_TRUE(m_timer.IsActive()) << "the program does not import SetTimer";
     }
 
@@ -322,7 +323,7 @@ TEST_F(RestScreenTest, WithAWorkingTimerTheClockDoesNotCount) {
 
 // Without a timer the rest screen lets the user go by the clock, silently.
 TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
-    ::SetCursorPos(799, 599);
+    ParkPointer();
     CTimerFault timer(CTimerFault::Kind::Failing);
     CFakeClock clock;
     ASSERT_TRUE(timer.IsActive());
@@ -356,7 +357,7 @@ TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
 
 // The real timer, untouched: the first second shows after about a second.
 TEST(RestScreenRealTimer, ShowsTheFirstSecondAfterASecond) {
-    ::SetCursorPos(799, 599);
+    ParkPointer();
     RunRest([](CRestDriver& d) {
         const DWORD dwStart = ::GetTickCount();
         EXPECT_TRUE(PollUntil([&] { return !d.Elapsed().empty(); }, 5000));
