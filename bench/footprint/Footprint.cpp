@@ -10,8 +10,8 @@
 #include "ProcessResources.h"
 #include "RestDrive.h"
 #include "Stopwatch.h"
-#include "Wait.h"
 #include "TrayObserver.h"
+#include "Wait.h"
 #include "Win32Test.h"
 #include "WindowQuery.h"
 
@@ -167,7 +167,10 @@ int RunEnd(HWND hMain, int, char**) {
 }
 
 int RunDay(HWND hMain, int argc, char** argv) {
-    return RunLongDay(hMain, std::atoi(argv[2]), argc > 3 && std::strcmp(argv[3], "standin") == 0);
+    CAppWindows app;
+    if (!AttachTo(app, hMain))
+        return 1;
+    return RunLongDay(app, std::atoi(argv[2]), argc > 3 && std::strcmp(argv[3], "standin") == 0);
 }
 
 int RunStartTray(HWND, int argc, char** argv) { return TimeStarts(argc, argv, true); }

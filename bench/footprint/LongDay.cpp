@@ -1,6 +1,5 @@
 #include "LongDay.h"
 
-#include "AppWindows.h"
 #include "Input.h"
 #include "ProcessResources.h"
 #include "RestDrive.h"
@@ -51,18 +50,13 @@ void Report(const char* pszWhen, const ProcessResources& r, double nSeconds) {
 
 } // namespace
 
-int RunLongDay(HWND hMain, int nCycles, bool bStandIn) {
+int RunLongDay(const CAppWindows& app, int nCycles, bool bStandIn) {
     // Each tick's tooltip through Wine's tray costs the shell a few milliseconds: a stand-in
     // that takes every tray call and answers at once leaves only the program's side of it.
     std::unique_ptr<CTrayObserver> pShell;
     if (bStandIn) {
         pShell = std::make_unique<CTrayObserver>();
         pShell->AnswerCalls([](const TrayRecord&) { return true; });
-    }
-    CAppWindows app;
-    if (!app.Attach(hMain)) {
-        std::fprintf(stderr, "footprint: the program's pages were not found\n");
-        return 1;
     }
     const DWORD nProcessId = app.ProcessId();
     ParkPointer();

@@ -5,7 +5,7 @@
 // so that the reader can look at the process from outside.
 #pragma once
 
-#include <windows.h>
+#include "AppWindows.h"
 
 // bStandIn: tray calls go to a stand-in tray window that answers at once (see LongDay.cpp).
-int RunLongDay(HWND hMain, int nCycles, bool bStandIn);
+int RunLongDay(const CAppWindows& app, int nCycles, bool bStandIn);
