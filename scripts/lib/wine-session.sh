@@ -99,6 +99,24 @@ wine_session_start() {
     # One persistent server for the whole run; the first start brings up explorer (the tray).
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
+    wine_session_keep_desktop
+}
+
+# Wine closes the desktop a second after the last program that used it has ended; the next
+# program that needs it starts a new one (explorer), which inherits that program's standard
+# error and holds it until the desktop closes again, a second after that program has ended. A
+# test that is done would then wait a second for its output to end, and so would every test
+# after it. One idle program keeps the desktop in use for the whole session (and brings up its
+# explorer, whose output goes nowhere): cmd reading a pipe that no one ever writes, open for
+# reading and writing so that it never sees its end; wineserver -k ends it with the session.
+wine_session_keep_desktop() {
+    local fifo fd
+    fifo=$(mktemp -u)
+    mkfifo "$fifo" || return 1
+    exec {fd}<>"$fifo"
+    rm -f "$fifo"
+    wine cmd <&"$fd" >/dev/null 2>&1 &
+    exec {fd}<&-
 }
 
 # wine_session_scratch PREFIX SCRATCH: a session in SCRATCH, a copy of PREFIX when that is
