@@ -4,11 +4,10 @@
 #include "CountdownText.h"
 #include "MaskDlg.h"
 #include "SessionInstance.h"
+#include "ShellMessages.h"
 #include "resource.h"
 
 namespace {
-// The shell broadcasts this when the taskbar is (re)created: the tray icon must be added anew.
-const UINT WM_TASKBARCREATED = ::RegisterWindowMessageW(L"TaskbarCreated");
 
 // A menu loop or a move/size loop of this thread keeps the mouse captured for itself: a rest
 // screen run inside it would never get the click that ends the rest, and with every key

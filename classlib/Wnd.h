@@ -34,6 +34,10 @@ public:
         MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
                    lpRect->bottom - lpRect->top, bRepaint);
     }
+    BOOL SetWindowPos(HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+        return ::SetWindowPos(m_hWnd, hWndInsertAfter, x, y, cx, cy, nFlags);
+    }
+    BOOL RedrawWindow(UINT nFlags) { return ::RedrawWindow(m_hWnd, nullptr, nullptr, nFlags); }
     void SetWindowText(LPCSTR lpszString) { ::SetWindowTextW(m_hWnd, CWideText(lpszString)); }
     CString GetWindowText() const;
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }

@@ -1,5 +1,7 @@
 #include "MaskDlg.h"
 
+#include "RestLayout.h"
+#include "ShellMessages.h"
 #include "resource.h"
 
 HHOOK g_hRestKeyboardHook = nullptr;
@@ -19,6 +21,17 @@ void RememberHeldKeys() {
         g_bHeldAtHookStart[nKey] = (::GetAsyncKeyState(nKey) & 0x8000) != 0;
 }
 
+// The keyboard's way out of a rest, for a user without a mouse: once the rest screen has said
+// that the user may leave, a press and release of Enter or Space is its continue button's
+// click. The hook reads and writes this alone; the rest screen fills it when the way opens and
+// clears it when it goes.
+struct CKeyboardWayOut {
+    HWND hScreen = nullptr;
+    HWND hButton = nullptr; // null: the minimum has not passed
+    DWORD nKeyDown = 0;     // Enter or Space, pressed since the way opened; 0: none
+};
+CKeyboardWayOut g_wayOut;
+
 DWORD LastInputTime() {
     LASTINPUTINFO info{sizeof info, 0};
     ::GetLastInputInfo(&info);
@@ -28,15 +41,24 @@ DWORD LastInputTime() {
 // Moves a control of the rest screen to its place in the row. A control moved while it
 // paints would stay unpainted at its new place, so a move also asks for a repaint; a control
 // already in place is left alone (it asks for colours at every paint).
-void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
+void PlaceControl(HWND hCtl, const RestControlPlace& place) {
     RECT rc;
-    ::GetWindowRect(pCtl->m_hWnd, &rc);
-    ::MapWindowPoints(nullptr, ::GetParent(pCtl->m_hWnd), reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left == x && rc.top == y && rc.right - rc.left == nWidth &&
-        rc.bottom - rc.top == nHeight)
+    ::GetWindowRect(hCtl, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(hCtl), reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left == place.x && rc.top == place.y && rc.right - rc.left == place.nWidth &&
+        rc.bottom - rc.top == place.nHeight)
         return;
-    pCtl->MoveWindow(x, y, nWidth, nHeight, FALSE);
-    ::InvalidateRect(pCtl->m_hWnd, nullptr, TRUE);
+    ::MoveWindow(hCtl, place.x, place.y, place.nWidth, place.nHeight, FALSE);
+    ::InvalidateRect(hCtl, nullptr, TRUE);
+}
+
+// The row for the primary display as it is now. Width asked before height, each in a
+// statement of its own: as two arguments of one call the compiler may ask them in either
+// order, and a trace or a test that answers the calls in turn would see them swapped.
+RestLayout CurrentLayout() {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    return LayOutRestScreen(cx, cy);
 }
 
 } // namespace
@@ -44,10 +66,26 @@ void PlaceControl(CWnd* pCtl, int x, int y, int nWidth, int nHeight) {
 // Discards every key of the desktop, before any window or earlier hook sees it: presses,
 // their repeats and their releases. Only the release of a key already down when the hook
 // was installed goes on, so that the system's view of the keyboard ends up with nothing held.
+// Once the user may leave, Enter or Space, pressed and let go, clicks the continue button: the
+// click is posted at the release, which is swallowed as the press was, so that neither reaches
+// the window that has the keyboard once the rest is over.
 LRESULT CALLBACK RestKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
     g_bRestKeyReported = true;
-    if (nCode == HC_ACTION && (wParam == WM_KEYUP || wParam == WM_SYSKEYUP)) {
-        bool& bHeld = g_bHeldAtHookStart[reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF];
+    if (nCode != HC_ACTION)
+        return 1;
+    const DWORD nKey = reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF;
+    if (wParam == WM_KEYDOWN) {
+        if (g_wayOut.hButton && (nKey == VK_RETURN || nKey == VK_SPACE))
+            g_wayOut.nKeyDown = nKey;
+    } else if (wParam == WM_KEYUP || wParam == WM_SYSKEYUP) {
+        if (nKey == g_wayOut.nKeyDown && g_wayOut.nKeyDown != 0) {
+            g_wayOut.nKeyDown = 0;
+            g_bHeldAtHookStart[nKey] = false;
+            ::PostMessageW(g_wayOut.hScreen, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(g_wayOut.hButton));
+            return 1;
+        }
+        bool& bHeld = g_bHeldAtHookStart[nKey];
         if (bHeld) {
             bHeld = false;
             return ::CallNextHookEx(g_hRestKeyboardHook, nCode, wParam, lParam);
@@ -66,6 +104,8 @@ BEGIN_MESSAGE_MAP(MaskDlg, CDialog)
     ON_WM_CTLCOLOR()
     ON_BN_CLICKED(IDOK, &MaskDlg::OnBnClickedContinue)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_DISPLAYCHANGE, &MaskDlg::OnDisplayChange)
+    ON_REGISTERED_MESSAGE(WM_TASKBARCREATED, &MaskDlg::OnTaskbarCreated)
 END_MESSAGE_MAP()
 
 MaskDlg::MaskDlg(CWnd* pParent) : CDialog(IDD_REST_SCREEN, pParent) {}
@@ -75,6 +115,7 @@ void MaskDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDOK, m_btnC
 int MaskDlg::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
+    g_wayOut = CKeyboardWayOut();
     InstallKeyboardHook();
     if (!SetTimer(TIMER_REST_TICK, 1000, nullptr)) {
         m_bNoRestTimer = true;
@@ -104,16 +145,13 @@ BOOL MaskDlg::OnEraseBkgnd(CDC* pDC) {
 
 HBRUSH MaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH hbr = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    const int x = cx / 2;
-    const int y = cy / 2 - 10;
+    const RestLayout layout = CurrentLayout();
     if (pWnd->GetDlgCtrlID() == IDC_STATIC)
-        PlaceControl(pWnd, x - 105, y, 50, 15);
+        PlaceControl(pWnd->m_hWnd, layout.label);
     if (pWnd->GetDlgCtrlID() == IDC_REST_ELAPSED)
-        PlaceControl(pWnd, x - 50, y, 80, 15);
+        PlaceControl(pWnd->m_hWnd, layout.elapsed);
     if (pWnd->GetDlgCtrlID() == IDOK)
-        PlaceControl(pWnd, x + 135, y, 100, 20);
+        PlaceControl(pWnd->m_hWnd, layout.button);
 
     const int nID = pWnd->GetDlgCtrlID();
     if (nID != IDC_REST_ELAPSED && nID != IDC_STATIC && nID != IDOK)
@@ -130,6 +168,7 @@ HBRUSH MaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 void MaskDlg::OnTimer(UINT_PTR /*nIDEvent*/) {
     const std::string strElapsed = m_restSession.Tick();
     SetDlgItemText(IDC_REST_ELAPSED, strElapsed.c_str());
+    OpenTheKeyboardWayOut();
     Default();
 }
 
@@ -138,8 +177,19 @@ bool MaskDlg::MayCloseByClock() const {
            ::GetTickCount64() - m_ullCreatedMs >= static_cast<ULONGLONG>(MIN_REST_SECONDS) * 1000;
 }
 
+bool MaskDlg::MayLeave() const { return m_restSession.MayClose() || MayCloseByClock(); }
+
+// At each rest second, and at each second of the main window's (which installs the hook anew):
+// without a rest timer only the clock tells.
+void MaskDlg::OpenTheKeyboardWayOut() {
+    if (g_wayOut.hButton || !MayLeave())
+        return;
+    g_wayOut.hScreen = m_hWnd;
+    g_wayOut.hButton = m_btnContinue.m_hWnd;
+}
+
 void MaskDlg::OnBnClickedContinue() {
-    if (!m_restSession.MayClose() && !MayCloseByClock()) {
+    if (!MayLeave()) {
         MessageBox("为了您的身体健康，请至少休息1分钟。", "友情提示", MB_OK);
         return;
     }
@@ -159,6 +209,7 @@ void MaskDlg::OnBnClickedContinue() {
 // rest costs: they are read again only when the system has seen input since the last reading.
 // Without input no key went up or down, and a new reading would find what the last one did.
 void MaskDlg::InstallKeyboardHook() {
+    OpenTheKeyboardWayOut();
     const HHOOK hHook =
         ::SetWindowsHookExW(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleW(nullptr), 0);
     if (!hHook)
@@ -187,5 +238,31 @@ void MaskDlg::RemoveKeyboardHook() {
 // Every other way out (a cancel, a close request, the window destroyed) frees the keyboard too.
 void MaskDlg::OnDestroy() {
     RemoveKeyboardHook();
+    g_wayOut = CKeyboardWayOut();
     CDialog::OnDestroy();
+}
+
+// The display changed under the rest (a screen docked or plugged in that is now the primary, a
+// remote session back at another size): Windows resizes only maximised windows, so the rest
+// screen covers the new display itself, its controls in the row for the new size, all painted
+// anew. It comes back above every topmost window too, which the change may have laid out
+// anew above it (a taskbar).
+LRESULT MaskDlg::OnDisplayChange(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(HWND_TOPMOST, 0, 0, cx, cy, SWP_NOACTIVATE);
+    const RestLayout layout = LayOutRestScreen(cx, cy);
+    PlaceControl(::GetDlgItem(m_hWnd, IDC_STATIC), layout.label);
+    PlaceControl(::GetDlgItem(m_hWnd, IDC_REST_ELAPSED), layout.elapsed);
+    PlaceControl(::GetDlgItem(m_hWnd, IDOK), layout.button);
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return 0;
+}
+
+// A restarted shell's new taskbar is a topmost window made after the rest screen, hence above
+// it. Only this and a change of display bring the rest screen back to the top: a topmost window
+// the user brings up during the rest (Task Manager) stays above it and usable.
+LRESULT MaskDlg::OnTaskbarCreated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return 0;
 }

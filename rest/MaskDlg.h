@@ -1,5 +1,6 @@
 // The rest screen: covers the primary display in black, swallows every key and lets the
-// user go back to work through its button once the minimum rest has passed.
+// user go back to work through its button once the minimum rest has passed (or, without a
+// mouse, with Enter or Space from then on).
 #pragma once
 
 #include "ClassLib.h"
@@ -38,11 +39,17 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnBnClickedContinue();
     void OnDestroy();
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     bool MayCloseByClock() const;
+    bool MayLeave() const;
+    // Once the user may leave, tells the keyboard hook, which then takes Enter and Space for the
+    // continue button.
+    void OpenTheKeyboardWayOut();
 
     void RemoveKeyboardHook();
 

@@ -1,3 +1,4 @@
+#include "RestLayout.h"
 #include "RestSession.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,31 @@ TEST(RestSessionTest, MayCloseFromSixtyTicksOn) {
         EXPECT_EQ(n >= MIN_REST_SECONDS, session.MayClose()) << "after " << n << " ticks";
     }
     EXPECT_EQ(61, session.GetElapsedSeconds());
+}
+
+// The row for displays of several sizes, odd ones among them (integer halves, rounded down).
+TEST(RestLayoutTest, OneRowAboveTheMiddleForEveryDisplaySize) {
+    const struct {
+        int cx, cy;
+        int nLabelX, nElapsedX, nButtonX, y;
+    } cases[] = {
+        {800, 600, 295, 350, 535, 290},  {640, 480, 215, 270, 455, 230},
+        {1024, 768, 407, 462, 647, 374}, {1920, 1080, 855, 910, 1095, 530},
+        {1366, 767, 578, 633, 818, 373},
+    };
+    for (const auto& c : cases) {
+        const RestLayout layout = LayOutRestScreen(c.cx, c.cy);
+        const RestControlPlace places[] = {layout.label, layout.elapsed, layout.button};
+        const int nX[] = {c.nLabelX, c.nElapsedX, c.nButtonX};
+        const int nWidth[] = {50, 80, 100}, nHeight[] = {15, 15, 20};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy << ", control " << i);
+            EXPECT_EQ(nX[i], places[i].x);
+            EXPECT_EQ(c.y, places[i].y);
+            EXPECT_EQ(nWidth[i], places[i].nWidth);
+            EXPECT_EQ(nHeight[i], places[i].nHeight);
+        }
+    }
 }
 
 } // namespace

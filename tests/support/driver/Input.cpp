@@ -2,6 +2,7 @@
 
 #include "Win32Test.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -50,6 +51,12 @@ void ClickAt(POINT pt) {
 }
 
 POINT CenterOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+void XClickAt(POINT pt) {
+    char szActions[64];
+    std::snprintf(szActions, sizeof szActions, "mousemove %ld %ld click 1", pt.x, pt.y);
+    XKeys(szActions);
+}
 
 bool XKeys(const char* pszActions) {
     // Wine starts a Unix program on the same display when given its path on drive Z:. Its

@@ -19,6 +19,11 @@ void ReleaseModifiers();
 void SendMouseNudge(LONG nDx = 0);
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT pt);
+// The same through the X server, as a physical mouse does. Inside a Wine virtual desktop a
+// click given with SendInput is now and then lost (seen after the pointer jumped, or a window
+// appeared); one through the X server is not. Returns once the tool has been started: wait
+// for the click's effect.
+void XClickAt(POINT pt);
 POINT CenterOf(const RECT& rc);
 
 // Presses and lets go of keys through the X server, as a physical keyboard does: Wine then

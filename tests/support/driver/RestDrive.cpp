@@ -45,7 +45,7 @@ int RestSeconds(HWND hRest) {
 // The rest screen moves its controls into one row across the middle of the screen when it first
 // paints them, which comes after the messages posted to it: a click on the button before that
 // would find it gone by the time the button is let go.
-bool EndTheRestWithAClick(const CAppWindows& app, HWND hRest) {
+bool EndTheRestWithAClick(const CAppWindows& app, HWND hRest, ClickInput eInput) {
     for (int n = 0; n < MIN_REST_SECONDS; ++n)
         ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
     if (!app.Flush())
@@ -58,7 +58,15 @@ bool EndTheRestWithAClick(const CAppWindows& app, HWND hRest) {
             return rc.top <= nMiddle && rc.bottom >= nMiddle;
         }))
         return false;
-    ClickAt(CenterOf(rc));
+    if (eInput == CLICK_SENDINPUT) {
+        ClickAt(CenterOf(rc));
+        ParkPointer();
+        return PumpUntil([&] { return app.RestScreen() == nullptr; });
+    }
+    // The click through the X server comes when the tool gets to it: the pointer is parked
+    // once it has ended the rest.
+    XClickAt(CenterOf(rc));
+    const bool bEnded = PumpUntil([&] { return app.RestScreen() == nullptr; });
     ParkPointer();
-    return PumpUntil([&] { return app.RestScreen() == nullptr; });
+    return bEnded;
 }

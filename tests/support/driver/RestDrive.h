@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppWindows.h"
+#include "Input.h"
 #include "Wait.h"
 
 #include <windows.h>
@@ -28,7 +29,10 @@ DWORD GuiFlagsOf(const CAppWindows& app);
 // The rest screen's elapsed display, "hh时mm分ss秒", as seconds; -1 if it shows no such text.
 int RestSeconds(HWND hRest);
 
+// How a test's real click comes: with SendInput, or through the X server (XClickAt).
+enum ClickInput { CLICK_SENDINPUT, CLICK_XSERVER };
+
 // Posts sixty rest seconds to the rest screen, clicks its continue button with real mouse
 // input once the button is in its place and waits until the rest screen has gone. False if it
 // stays.
-bool EndTheRestWithAClick(const CAppWindows& app, HWND hRest);
+bool EndTheRestWithAClick(const CAppWindows& app, HWND hRest, ClickInput eInput = CLICK_SENDINPUT);
