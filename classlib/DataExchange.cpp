@@ -29,7 +29,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
             value = static_cast<int>(n);
     } else {
         char szDigits[32];
-        std::snprintf(szDigits, sizeof szDigits, "%d", value);
+        (void)std::snprintf(szDigits, sizeof szDigits, "%d", value); // any int fits
         int n = 0;
         for (; szDigits[n]; ++n)
             sz[n] = static_cast<WCHAR>(szDigits[n]);

@@ -46,7 +46,7 @@ protected:                                                                      
     return &s_map;                                                                                \
     }
 
-#define AFX_THIS(p) static_cast<ThisClass*>(p)
+#define AFX_THIS(p) (static_cast<ThisClass*>(p))
 
 #define ON_COMMAND(id, memberFxn)                                                                 \
     {WM_COMMAND, 0, (UINT)(id), (UINT)(id), [](CCmdTarget* p, UINT, WPARAM, LPARAM) -> LRESULT { \

@@ -1,5 +1,7 @@
 #include "IconArt.h"
 
+#include <cstddef>
+
 namespace {
 
 void Fill(IconImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
@@ -50,7 +52,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 IconImage DrawClockIcon() {
     IconImage image;
     image.nSize = CLOCK_SIZE;
-    image.pixels.assign(CLOCK_SIZE * CLOCK_SIZE, CLOCK_FRAME);
+    image.pixels.assign(std::size_t{CLOCK_SIZE} * CLOCK_SIZE, CLOCK_FRAME);
     // Face inside a two-pixel frame, shaded row by row.
     const int nFirst = 2, nLast = CLOCK_SIZE - 3;
     for (int y = nFirst; y <= nLast; ++y)
@@ -70,7 +72,7 @@ IconImage DrawClockIcon() {
 IconImage DrawDigitIcon(int nDigit) {
     IconImage image;
     image.nSize = DIGIT_SIZE;
-    image.pixels.assign(DIGIT_SIZE * DIGIT_SIZE, DIGIT_PAPER);
+    image.pixels.assign(std::size_t{DIGIT_SIZE} * DIGIT_SIZE, DIGIT_PAPER);
     const int nLeft = (DIGIT_SIZE - GLYPH_W * GLYPH_SCALE + 1) / 2;
     const int nTop = (DIGIT_SIZE - GLYPH_H * GLYPH_SCALE) / 2;
     for (int row = 0; row < GLYPH_H; ++row)

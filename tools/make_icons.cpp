@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icons OUTPUT_DIR\n");
+        (void)std::fprintf(stderr, "usage: make_icons OUTPUT_DIR\n");
         return 2;
     }
     const std::string strDir = argv[1];
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(file.bytes.data()),
                   static_cast<std::streamsize>(file.bytes.size()));
         if (!out) {
-            std::fprintf(stderr, "make_icons: cannot write %s\n", strPath.c_str());
+            (void)std::fprintf(stderr, "make_icons: cannot write %s\n", strPath.c_str());
             return 1;
         }
     }

@@ -1,8 +1,9 @@
 # Installs with apt-get whatever the builds and tests need and the machine lacks.
 SOMNAVEL_PACKAGES="cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales"
+  wine wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales clang-tidy"
 # xdotool: the tests press keys through the X server, and scripts/pictures clicks tabs with it.
+# clang-tidy: scripts/tidy reads the program with it.
 
 somnavel_install_deps() {
     local missing=""
