@@ -1,5 +1,6 @@
 // What a rest gives back when it ends: the keyboard as the user left it (no key held down in
-// the system's view) and the foreground to the window that had it before the rest.
+// the system's view) and the foreground to the window that had it before the rest; and the
+// way out for a user without a mouse, Enter once the minimum has passed.
 #include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
@@ -7,6 +8,8 @@
 #include "ProgramIds.h"
 #include "RestDrive.h"
 #include "WindowQuery.h"
+
+#include <string>
 
 namespace {
 
@@ -19,6 +22,27 @@ struct FocusCase {
 
 bool IsForeground(HWND hWnd) {
     return PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; }, 2000);
+}
+
+// Keys through the X server with a move of the pointer behind them. The program's thread takes
+// them from the X server in order: once the pointer has moved, it has passed the keys on, and
+// their calls to its hooks wait in its queue ahead of anything posted after.
+bool XKeysTaken(const char* pszKeys) {
+    POINT ptBefore{};
+    ::GetCursorPos(&ptBefore);
+    const std::string strActions = std::string(pszKeys) + " mousemove_relative -- -1 0";
+    if (!XKeys(strActions.c_str()))
+        return false;
+    return PumpUntil([&] {
+        POINT pt{};
+        ::GetCursorPos(&pt);
+        return pt.x != ptBefore.x;
+    });
+}
+
+void PostRestSeconds(HWND hRest, int nSeconds) {
+    for (int n = 0; n < nSeconds; ++n)
+        ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
 }
 
 } // namespace
@@ -116,4 +140,44 @@ TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
     EXPECT_LT(3590, RemainingSeconds(m_app));
     ASSERT_TRUE(probe.TakeFocus());
     EXPECT_TRUE(probe.KeyArrives('A')) << "a rest screen's hook was left behind";
+}
+
+// A user without a mouse, on a physical keyboard: Enter and Space before the minimum change
+// nothing (no reminder either: its box would need the mouse), Enter after it ends the rest as the
+// button would. Neither the press nor the release reaches the window the user works in, which
+// has the foreground again afterwards, and the system does not hold Enter down.
+class RestKeyboardWayOutTest : public AppTest {};
+
+TEST_F(RestKeyboardWayOutTest, EnterEndsTheRestOnceTheMinimumHasPassedAndNotBefore) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(probe.TakeFocus());
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    PostRestSeconds(hRest, 57 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    const int nKeyDowns = probe.WindowKeyDowns(), nHookEvents = probe.HookEvents();
+
+    ASSERT_TRUE(XKeysTaken("key Return key space")) << "xdotool could not be run";
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_GT(MIN_REST_SECONDS, RestSeconds(hRest)) << "the keys came after the minimum";
+    EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest before the minimum";
+    EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest)) << "a key brought the reminder";
+
+    PostRestSeconds(hRest, MIN_REST_SECONDS + 1 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_TRUE(XKeys("key Return"));
+    ASSERT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; }))
+        << "Enter after the minimum did not end the rest";
+    EXPECT_TRUE(IsForeground(probe.Window()));
+    EXPECT_EQ(nKeyDowns, probe.WindowKeyDowns()) << "a key reached the user's window";
+    EXPECT_EQ(nHookEvents, probe.HookEvents()) << "a key reached a hook below the rest's";
+    EXPECT_FALSE(IsKeyDown(VK_RETURN));
+    EXPECT_TRUE(probe.KeyArrives('B')) << "keys do not reach the window the user had";
+    m_app.PostTick();
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_LT(3590, RemainingSeconds(m_app)) << "no new work period";
 }

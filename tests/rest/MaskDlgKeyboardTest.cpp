@@ -1,5 +1,6 @@
 // The rest screen's keyboard hook: while the rest screen is up no key reaches a window or an
-// earlier low-level hook, and on every way out the hook goes with the rest screen.
+// earlier low-level hook, and on every way out the hook goes with the rest screen. Once the
+// minimum has passed, Enter or Space is a way out for a user without a mouse.
 #include "CaseName.h"
 #include "Input.h"
 #include "KeyProbe.h"
@@ -10,6 +11,8 @@
 #include "Win32Test.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +110,68 @@ TEST_P(RestScreenKeyboard, NoKeyGetsThroughWhileUpAndKeysDoAgainAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RestScreenKeyboard, testing::ValuesIn(kRoutes), CaseName());
+
+// A key pressed at a count of rest seconds, and whether it ends the rest there.
+struct CKeyCase {
+    const char* pszName;
+    WORD nKey;
+    int nRestSeconds;
+    bool bEnds;
+};
+
+const CKeyCase kKeyCases[] = {
+    {"EnterAt59", VK_RETURN, 59, false}, {"SpaceAt59", VK_SPACE, 59, false},
+    {"EnterAt60", VK_RETURN, 60, true},  {"EnterAt61", VK_RETURN, 61, true},
+    {"SpaceAt61", VK_SPACE, 61, true},   {"EscapeAt61", VK_ESCAPE, 61, false},
+    {"LetterAt61", VK_PROBE, 61, false},
+};
+
+class RestScreenKeyboardWayOut : public testing::TestWithParam<CKeyCase> {
+protected:
+    void SetUp() override {
+        ParkPointer();
+        ASSERT_TRUE(m_timer.IsActive());
+        ASSERT_TRUE(m_probe.IsReady());
+        ASSERT_TRUE(m_probe.TakeFocus());
+        ASSERT_TRUE(ProbeKeyArrives(m_probe));
+    }
+
+    CTimerFault m_timer{CTimerFault::Kind::Stretched};
+    CKeyProbe m_probe;
+};
+
+// The key goes to the probe window, which has the keyboard over the rest screen, as it would go
+// to any window the user worked in: neither its press nor its release gets there, whatever it
+// does. Before the minimum no key brings the reminder, whose box would need the mouse to close.
+TEST_P(RestScreenKeyboardWayOut, EnterOrSpaceClicksTheButtonOnceTheMinimumHasPassed) {
+    const CKeyCase& key = GetParam();
+    const INT_PTR nResult = RunRest([&](CRestDriver& d) {
+        d.Tick(key.nRestSeconds);
+        const int nWindow = m_probe.WindowKeyDowns(), nHook = m_probe.HookEvents();
+        EXPECT_TRUE(m_probe.TakeFocus());
+        // SendInput returns once the hooks have decided; what they posted is handled by the
+        // round trip.
+        PressKey(key.nKey);
+        EXPECT_TRUE(d.Sync());
+        EXPECT_EQ(key.bEnds, d.WaitForEnd(key.bEnds ? 5000 : 0));
+        EXPECT_EQ(nullptr, d.FindMessageBox()) << "the key brought the reminder";
+        EXPECT_EQ(m_probe.WindowKeyDowns(), nWindow) << "the key reached a window";
+        EXPECT_EQ(m_probe.HookEvents(), nHook) << "the key reached an earlier hook";
+        if (!key.bEnds) {
+            // Still a rest like any other: a click on the button after the minimum ends it.
+            d.Tick(std::max(0, MIN_REST_SECONDS - key.nRestSeconds));
+            ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+            ASSERT_TRUE(d.WaitForEnd());
+        }
+        EXPECT_FALSE(IsKeyDown(key.nKey)) << "the system holds the key down";
+        EXPECT_TRUE(m_probe.TakeFocus());
+        EXPECT_TRUE(ProbeKeyArrives(m_probe)) << "keys are still swallowed after the rest";
+    });
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RestScreenKeyboardWayOut, testing::ValuesIn(kKeyCases), CaseName());
 
 // Without its hook the rest screen gets the keys, as a check on the keys this test sends:
 // Enter presses its default button (the reminder, before the minimum), Esc cancels it.
