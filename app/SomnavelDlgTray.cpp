@@ -33,7 +33,8 @@ void CSomnavelDlg::AddTrayIcon() {
     m_nid.uCallbackMessage = WM_TRAYNOTIFY;
     m_nid.hIcon = m_hIconNormal;
     m_eTrayIcon = TRAY_ICON_NORMAL;
-    // The platform's full record in this build (508 bytes only in a 32-bit one).
+    // The platform's full record in this build: 976 bytes in a 64-bit one (a 32-bit build's
+    // would be 956; 508 is the 32-bit ANSI record).
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
     CopyTip(m_nid.szTip, strTitle.Str());
     AddTrayRecord();

@@ -31,7 +31,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
         char szDigits[32];
         (void)std::snprintf(szDigits, sizeof szDigits, "%d", value); // any int fits
         int n = 0;
-        for (; szDigits[n]; ++n)
+        for (; szDigits[n]; ++n) // ASCII digits: the same in UTF-16
             sz[n] = static_cast<WCHAR>(szDigits[n]);
         sz[n] = L'\0';
         ::SetDlgItemTextW(hDlg, nIDC, sz);

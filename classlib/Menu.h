@@ -14,7 +14,8 @@ public:
 
     BOOL LoadMenu(UINT nIDResource);
     BOOL DestroyMenu();
-    // The pop-up at a position; a borrowed wrapper, valid while this menu lives.
+    // The pop-up at a position; a borrowed wrapper, one for all calls: each call points it at
+    // the pop-up asked for, so it is valid until the next call, and while this menu lives.
     CMenu* GetSubMenu(int nPos);
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 

@@ -1,8 +1,11 @@
-// Texts. The program holds its texts as byte strings in code page 936 (GBK), whatever the
-// system's ANSI code page is; the system gets and gives them as UTF-16. The conversions below
-// are the only place where the two meet, and they always name code page 936: the system's own
-// code page (1252 on an English Windows, 65001 with the UTF-8 option) would turn the Chinese
-// texts into garbage.
+// Texts. The program holds the texts it shows as byte strings in code page 936 (GBK), whatever
+// the system's ANSI code page is; the system gets and gives them as UTF-16. The conversions
+// below are the only place where the two meet, and they always name code page 936: the system's
+// own code page (1252 on an English Windows, 65001 with the UTF-8 option) would turn the Chinese
+// texts into garbage. What is no such text is made in UTF-16 and never passes through GBK: the
+// program's own path in the Run command (a path may hold characters that GBK does not have),
+// the user's SID in the session object's name, and the digits of a number, which data exchange
+// widens itself (they are ASCII in every code page).
 #pragma once
 
 #include <windows.h>

@@ -17,7 +17,8 @@ struct HookReports {
     uint32_t nLastInputTime;
     bool bKey;     // the activity keyboard hook was called
     bool bMouse;   // the activity mouse hook was called
-    bool bRestKey; // the rest screen's keyboard hook was called (it passes no key on)
+    bool bRestKey; // the rest screen's keyboard hook was called (it passes on only the releases
+                   // of keys held when it was installed)
 };
 
 class CHookWatch {
