@@ -119,6 +119,36 @@ TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
     ExpectNoHookLeft();
 }
 
+struct InputCase {
+    const char* pszName;
+    InputKind eInput;
+};
+
+class SteadyInputOfOneKind : public testing::TestWithParam<InputCase> {};
+
+// Input of one kind alone, once a second: the hook of that kind reports every event, and the
+// hooks are never installed anew (as they would be for input that no hook reported).
+TEST_P(SteadyInputOfOneKind, KeepsTheHooks) {
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        for (int n = 1; n <= 5; ++n) {
+            GiveInput(GetParam().eInput);
+            ASSERT_TRUE(Tick(driver)) << "second " << n;
+        }
+        EXPECT_NE(std::wstring::npos, Caption(driver).find(L"[00:59:55]")) << Caption(driver);
+        EXPECT_TRUE(Installed(nHooksFrom).empty()) << "hooks were installed anew";
+    });
+    ExpectNoHookLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SteadyInputOfOneKind,
+                         testing::Values(InputCase{"Keys", INPUT_KEY},
+                                         InputCase{"MouseMoves", INPUT_MOUSE_MOVE}),
+                         CaseName());
+
 struct LossCase {
     const char* pszName;
     bool bKeyboardLost;
@@ -229,6 +259,42 @@ TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
     });
     ExpectNoHookLeft();
     ReleaseModifiers();
+}
+
+// Shift and Ctrl are held when the rest begins, and each one's release passes once: Shift let
+// go, pressed again and let go during the rest passes only its first release (the second press
+// and release are swallowed as any key is), and Ctrl's release after them passes too.
+TEST(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
+    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    ReleaseModifiers();
+    // However the test ends, the X server lets go of both keys.
+    struct CLetGo {
+        ~CLetGo() {
+            if (IsKeyDown(VK_LSHIFT) || IsKeyDown(VK_LCONTROL)) {
+                XKeys("keyup Shift_L keyup Control_L");
+                PollUntil([] { return !IsKeyDown(VK_LSHIFT) && !IsKeyDown(VK_LCONTROL); });
+            }
+        }
+    } letGo;
+    ASSERT_TRUE(XKeys("keydown Shift_L keydown Control_L"));
+    ASSERT_TRUE(PollUntil([] { return IsKeyDown(VK_LSHIFT) && IsKeyDown(VK_LCONTROL); }));
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        const int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("keyup Shift_L keydown Shift_L keyup Shift_L keyup Control_L"));
+        // Ctrl's release comes last: once it has passed, every key before it has been decided.
+        EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LCONTROL); }))
+            << "the release of the held Ctrl was swallowed";
+        EXPECT_EQ(nProbe + 2, probe.HookEvents())
+            << "not the first release of each held key alone passed";
+        EXPECT_FALSE(IsKeyDown(VK_LSHIFT));
+        ASSERT_TRUE(driver.FinishRest());
+    });
+    ExpectNoHookLeft();
 }
 
 // Both activity hooks are taken away during a rest and the mouse moves: the first tick installs
