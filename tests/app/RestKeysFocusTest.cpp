@@ -118,18 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ticks keep coming before and during the rest (the tick timer runs through it, and anything
 // can post one too): one rest screen, no count and no text while it is up, one new work period
-// after it, and keys reach other windows afterwards.
+// after it, and keys reach other windows afterwards. The message that starts a rest which waited
+// for a menu to close starts none, before the rest or during it.
 class RestTicksTest : public AppTest {};
 
 TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
     CKeyProbe probe;
     ASSERT_TRUE(Start());
+    ::PostMessageA(m_app.MainWindow(), WM_REST_DUE, 0, 0);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(nullptr, m_app.RestScreen()) << "a rest began with no rest due";
     ASSERT_LT(2, DriveToFinalSeconds(m_app, 5));
     m_app.PostTicks(40);
     const HWND hRest = WaitForRestScreen(m_app);
     ASSERT_NE(nullptr, hRest);
     m_app.PostTicks(40);
-    // Nor does the message that starts a rest which waited for a menu to close.
+    // Nor does the message that starts a rest which waited for a menu to close, now either.
     ::PostMessageA(m_app.MainWindow(), WM_REST_DUE, 0, 0);
     ASSERT_TRUE(m_app.Flush());
     int nRestScreens = 0;
