@@ -116,7 +116,22 @@ wine_session_keep_desktop() {
     exec {fd}<>"$fifo"
     rm -f "$fifo"
     wine cmd <&"$fd" >/dev/null 2>&1 &
+    WINE_SESSION_DESKTOP_PID=$!
     exec {fd}<&-
+}
+
+# A stop that comes right after the start may find the idle program still on its way into Wine,
+# before it has reached the session's server: it would start a server of its own once that one
+# has gone, and stay. Waits (5 s at most) until it runs as a Windows program (Wine has then named
+# it by its .exe), or has ended.
+wine_session_desktop_settled() {
+    local pid=${WINE_SESSION_DESKTOP_PID:-} n=0 line
+    [ -n "$pid" ] || return 0
+    while ((n++ < 100)); do
+        line=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 0
+        case ${line%% *} in "" | *.exe | *.EXE) return 0 ;; esac
+        sleep 0.05
+    done
 }
 
 # wine_session_scratch PREFIX SCRATCH: a session in SCRATCH, a copy of PREFIX when that is
@@ -134,6 +149,8 @@ wine_session_scratch() {
 
 wine_session_stop() {
     trap - EXIT INT TERM HUP
+    wine_session_desktop_settled
+    WINE_SESSION_DESKTOP_PID=""
     if [ -n "${WINEPREFIX:-}" ]; then
         wineserver -k >/dev/null 2>&1 || true
     fi

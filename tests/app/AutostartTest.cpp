@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunValueCase{"EmptyStringOneByte", true, true, REG_SZ, std::string(1, '\0'), false},
         RunValueCase{"EmptyStringWide", true, true, REG_SZ, std::string(2, '\0'), false, true},
         RunValueCase{"EmptyBinary", true, true, REG_BINARY, "", false},
+        // Not empty, though its first byte is 0: "一" (U+4E00) in UTF-16.
+        RunValueCase{"TextStartingWithAZeroByte", true, true, REG_SZ,
+                     std::string("\x00\x4E\x00\x00", 4), true, true},
         RunValueCase{"OtherProgramPath", true, true, REG_SZ,
                      std::string("\"C:\\Program Files\\Other\\other.exe\" -x", 38) + '\0', true},
         RunValueCase{"Dword", true, true, REG_DWORD, std::string("\x01\x00\x00\x00", 4), true},

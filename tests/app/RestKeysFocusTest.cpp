@@ -13,11 +13,25 @@
 
 namespace {
 
+// A key held when the rest begins and let go during it, pressed through the X server.
+struct HeldKey {
+    const char* pszX; // xdotool's name
+    int nVirtualKey;
+    // A letter pressed and let go during the rest, before the held key's release. Not with Alt:
+    // let go after another key, Alt's release is a plain key-up; let go alone it is a system key's
+    // (WM_SYSKEYUP), which the rest screen's hook must let through as well.
+    bool bLetterBetween;
+};
+
+const HeldKey SHIFT_HELD{"Shift_L", VK_SHIFT, true};
+const HeldKey ALT_HELD{"Alt_L", VK_MENU, false};
+
 struct FocusCase {
     const char* pszName;
     bool bMainShown;          // the main window shows during the rest
     bool bMainHasFocus;       // else a window of the test has the keyboard
     bool bQuietStart = false; // started at logon, the window never shown
+    HeldKey held = SHIFT_HELD;
 };
 
 bool IsForeground(HWND hWnd) {
@@ -50,18 +64,22 @@ void PostRestSeconds(HWND hRest, int nSeconds) {
 class RestGivesBackTest : public AppTest, public testing::WithParamInterface<FocusCase> {
 protected:
     void TearDown() override {
-        if (IsKeyDown(VK_LSHIFT)) {
-            XKeys("keyup Shift_L");
-            PumpUntil([] { return !IsKeyDown(VK_LSHIFT); }, 2000);
+        const HeldKey& held = GetParam().held;
+        if (IsKeyDown(held.nVirtualKey)) {
+            XKeys((std::string("keyup ") + held.pszX).c_str());
+            PumpUntil([&] { return !IsKeyDown(held.nVirtualKey); }, 2000);
         }
         AppTest::TearDown();
     }
 };
 
-// Shift is held when the rest begins and let go during it: the release passes, so Shift reads
-// up during the rest and after it. A key pressed and let go during the rest changes nothing.
+// A key (Shift, or Alt) is held when the rest begins and let go during it: the release passes,
+// so the key reads up during the rest and after it. A key pressed and let go during the rest
+// changes nothing. The foreground goes back to the window that had it, but never to the main
+// window while that is hidden: keys would go to it, and an Esc would end the program.
 TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     const FocusCase& focus = GetParam();
+    const HeldKey& held = focus.held;
     CKeyProbe probe;
     ASSERT_TRUE(Start(m_app, focus.bQuietStart ? "/autostart" : "",
                       focus.bQuietStart ? START_IN_TRAY : START_SHOWN));
@@ -73,54 +91,71 @@ TEST_P(RestGivesBackTest, KeyboardAndForegroundAsBeforeTheRest) {
     if (!focus.bMainShown && !focus.bQuietStart) {
         ASSERT_TRUE(m_app.HideInactive());
     }
+    // Hiding the active main window handed the foreground on: it takes it back, hidden, as the
+    // tray menu's call leaves it when the user had no window in front.
+    if (focus.bMainHasFocus && !focus.bMainShown) {
+        ASSERT_TRUE(m_app.BringToFront());
+    }
     ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
 
     ASSERT_EQ(hUser, ::GetForegroundWindow());
-    ASSERT_TRUE(XKeys("keydown Shift_L")) << "xdotool could not be run";
-    ASSERT_TRUE(PumpUntil([] { return IsKeyDown(VK_SHIFT); }, 5000));
+    ASSERT_TRUE(XKeys((std::string("keydown ") + held.pszX).c_str())) << "xdotool could not be run";
+    ASSERT_TRUE(PumpUntil([&] { return IsKeyDown(held.nVirtualKey); }, 5000));
     PostTicksToTheRest(m_app);
     const HWND hRest = WaitForRestScreen(m_app);
     ASSERT_NE(nullptr, hRest);
     ASSERT_TRUE(m_app.Flush());
-    EXPECT_TRUE(IsKeyDown(VK_SHIFT));
+    EXPECT_TRUE(IsKeyDown(held.nVirtualKey));
 
-    // A key pressed and let go during the rest comes first: once Shift reads up, the X server
-    // has delivered both.
-    ASSERT_TRUE(XKeys("keydown a keyup a keyup Shift_L"));
-    EXPECT_TRUE(PumpUntil([] { return !IsKeyDown(VK_SHIFT); }, 5000))
+    // A key pressed and let go during the rest comes first: once the held key reads up, the X
+    // server has delivered both.
+    const std::string strLetter = held.bLetterBetween ? "keydown a keyup a " : "";
+    ASSERT_TRUE(XKeys((strLetter + "keyup " + held.pszX).c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return !IsKeyDown(held.nVirtualKey); }, 5000))
         << "the release of a key held into the rest was swallowed: it stays down";
     EXPECT_TRUE(IsKeyDown('A') == false) << "a key pressed during the rest reads down";
 
     ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
-    EXPECT_TRUE(IsForeground(hUser)) << "the foreground did not come back";
+    if (focus.bMainShown || !focus.bMainHasFocus) {
+        EXPECT_TRUE(IsForeground(hUser)) << "the foreground did not come back";
+    } else {
+        ASSERT_TRUE(m_app.Flush()); // the rest has returned
+        EXPECT_NE(hUser, ::GetForegroundWindow()) << "the hidden main window has the foreground";
+    }
     EXPECT_EQ(focus.bMainShown, ::IsWindowVisible(m_app.MainWindow()) != FALSE);
-    EXPECT_FALSE(IsKeyDown(VK_SHIFT));
+    EXPECT_FALSE(IsKeyDown(held.nVirtualKey));
     if (!focus.bMainHasFocus) {
         EXPECT_TRUE(probe.KeyArrives('B')) << "keys do not reach the window the user had";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Foreground, RestGivesBackTest,
-                         testing::Values(FocusCase{"OtherWindowMainShown", true, false},
-                                         FocusCase{"OtherWindowMainHidden", false, false},
-                                         FocusCase{"MainWindow", true, true},
-                                         FocusCase{"OtherWindowQuietStart", false, false, true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Foreground, RestGivesBackTest,
+    testing::Values(FocusCase{"OtherWindowMainShown", true, false},
+                    FocusCase{"OtherWindowMainHidden", false, false},
+                    FocusCase{"MainWindow", true, true}, FocusCase{"MainWindowHidden", false, true},
+                    FocusCase{"OtherWindowQuietStart", false, false, true},
+                    FocusCase{"OtherWindowAltHeld", true, false, false, ALT_HELD}),
+    CaseName());
 
 // Ticks keep coming before and during the rest (the tick timer runs through it, and anything
 // can post one too): one rest screen, no count and no text while it is up, one new work period
-// after it, and keys reach other windows afterwards.
+// after it, and keys reach other windows afterwards. The message that starts a rest which waited
+// for a menu to close starts none, before the rest or during it.
 class RestTicksTest : public AppTest {};
 
 TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
     CKeyProbe probe;
     ASSERT_TRUE(Start());
+    ::PostMessageA(m_app.MainWindow(), WM_REST_DUE, 0, 0);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(nullptr, m_app.RestScreen()) << "a rest began with no rest due";
     ASSERT_LT(2, DriveToFinalSeconds(m_app, 5));
     m_app.PostTicks(40);
     const HWND hRest = WaitForRestScreen(m_app);
     ASSERT_NE(nullptr, hRest);
     m_app.PostTicks(40);
-    // Nor does the message that starts a rest which waited for a menu to close.
+    // Nor does the message that starts a rest which waited for a menu to close, now either.
     ::PostMessageA(m_app.MainWindow(), WM_REST_DUE, 0, 0);
     ASSERT_TRUE(m_app.Flush());
     int nRestScreens = 0;

@@ -38,6 +38,12 @@ TEST_F(RestPageTest, StartsWithAnHourOfWorkOneRestMinuteAndForcedLock) {
     EXPECT_EQ(1, time.wHour);
     EXPECT_EQ(0, time.wMinute);
     EXPECT_EQ(L"01小时00分", ReadText(hPicker));
+    // The hour in 24-hour form, which 01:00 does not tell from the 12-hour one.
+    time.wHour = 13;
+    ASSERT_TRUE(memory.Write(0, &time, sizeof time));
+    EXPECT_TRUE(::SendMessageA(hPicker, DTM_SETSYSTEMTIME, GDT_VALID,
+                               reinterpret_cast<LPARAM>(memory.At())));
+    EXPECT_EQ(L"13小时00分", ReadText(hPicker));
 
     const HWND hSpin = m_app.PageControl(PAGE_REST, IDC_REST_SPIN);
     INT range[2] = {-1, -1};

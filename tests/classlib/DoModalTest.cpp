@@ -395,6 +395,32 @@ TEST(DoModalTest, RunStartedInsideARunReturnsFirstAndTheOuterGoesOn) {
     EXPECT_FALSE(::IsWindow(outer.m_hWndMade));
 }
 
+// A quit request (PostQuitMessage) is for the application's loop: the inner run that takes it
+// ends and hands it on, so that the outer run ends too, by itself.
+TEST(DoModalTest, QuitRequestTakenByAnInnerRunEndsTheOuterRunToo) {
+    COuterDlg outer;
+    CMainWndScope scope(&outer);
+    RunModal(outer, [&] {
+        HWND hOuter = WaitForShownWindow(outer);
+        if (!hOuter)
+            return;
+        ::PostMessageA(hOuter, WM_APP_NEST, 0, 0);
+        if (!WaitForShownWindow(outer.m_inner)) {
+            ADD_FAILURE() << "the inner dialog never showed";
+            return;
+        }
+        OnUi([] {
+            ::PostQuitMessage(5);
+            return LRESULT{0};
+        });
+        // The outer run is left to end by itself: RunModal fails the test if it stays open.
+    });
+
+    EXPECT_NE(outer.m_nInnerResult, 0) << "the inner run did not return";
+    EXPECT_TRUE(outer.m_bInnerGoneAtReturn);
+    EXPECT_FALSE(::IsWindow(outer.m_hWndMade));
+}
+
 // Both runs belong to the main window: the inner run's end must not give it back while the
 // outer run still holds it.
 TEST(DoModalTest, MainWindowStaysDisabledUntilTheOuterRunEnds) {

@@ -23,7 +23,14 @@ BEGIN_MESSAGE_MAP(COwnHelpDlg, CDialog)
     ON_COMMAND(ID_HELP, &COwnHelpDlg::OnHelpCommand)
 END_MESSAGE_MAP()
 
-enum HelpTarget { HELP_TOP_LEVEL, HELP_PAGE, HELP_BOUND_CONTROL, HELP_OWN_HANDLER, HELP_F1 };
+enum HelpTarget {
+    HELP_TOP_LEVEL,
+    HELP_PAGE,
+    HELP_BOUND_CONTROL,
+    HELP_OWN_HANDLER,
+    HELP_F1,
+    HELP_F1_ON_OWN_HANDLERS_CONTROL
+};
 
 struct HelpCase {
     const char* pszName;
@@ -38,11 +45,12 @@ TEST_P(HelpCommandTest, HelpCommandReachesTheApplicationUnlessTheWindowTakesIt) 
     const HelpCase& c = GetParam();
     COwnHelpDlg own;
     CDialog top, page;
-    CButton btn;
+    CButton btn, btnOwn;
     ASSERT_TRUE(own.Create(IDD_T_BASIC));
     ASSERT_TRUE(top.Create(IDD_T_BASIC));
     ASSERT_TRUE(page.Create(IDD_T_PAGE, &top));
     ASSERT_TRUE(btn.SubclassDlgItem(IDC_T_BUTTON, &top));
+    ASSERT_TRUE(btnOwn.SubclassDlgItem(IDC_T_BUTTON, &own));
     g_theApp.m_nHelpCommands = 0;
 
     switch (c.eTarget) {
@@ -66,6 +74,15 @@ TEST_P(HelpCommandTest, HelpCommandReachesTheApplicationUnlessTheWindowTakesIt) 
         top.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         break;
     }
+    case HELP_F1_ON_OWN_HANDLERS_CONTROL: {
+        // A control's help request goes up to its window, which takes the command itself.
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = btnOwn.m_hWnd;
+        btnOwn.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        break;
+    }
     }
 
     EXPECT_EQ(g_theApp.m_nHelpCommands, c.nAppExpected);
@@ -78,6 +95,7 @@ const HelpCase g_helpCases[] = {
     {"BoundControl", HELP_BOUND_CONTROL, 1, 0},
     {"WindowWithItsOwnHandler", HELP_OWN_HANDLER, 0, 1},
     {"HelpRequestOfATopLevelWindow", HELP_F1, 1, 0},
+    {"HelpRequestOfABoundControlOfAWindowWithItsOwnHandler", HELP_F1_ON_OWN_HANDLERS_CONTROL, 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, HelpCommandTest, testing::ValuesIn(g_helpCases), CaseName());

@@ -44,6 +44,9 @@ TEST(ComposeTitleTest, TitleIsStoredAsGbk) {
 TEST(FitToFieldTest, ShortTextIsUnchanged) {
     const std::string s = ComposeTitle(kTitle, "01:00:00");
     EXPECT_EQ(s, FitToField(s, 128));
+    // One that fills the field exactly, its NUL included.
+    const std::string strFull(127, 'x');
+    EXPECT_EQ(strFull, FitToField(strFull, 128));
 }
 
 TEST(FitToFieldTest, LongTitleIsCutAtACharacterBoundary) {
@@ -64,12 +67,16 @@ TEST(FitToFieldTest, LongTitleIsCutAtACharacterBoundary) {
     EXPECT_EQ(strEven.substr(0, 126), t);
 }
 
+// A character whose second byte would not fit goes whole: one whose trail byte is '\' (誠, 0x95
+// 0x5C in GBK), and those of the lowest and the highest lead byte (丂 0x81 0x40, 0xFE 0x50).
 TEST(FitToFieldTest, TrailByteThatLooksLikeBackslashIsKeptWithItsLead) {
-    // 誠 is 0x95 0x5C in GBK: its trail byte is '\'.
-    std::string s(126, 'x');
-    s += "\x95\x5C";
-    EXPECT_EQ(std::string(126, 'x'), FitToField(s, 128));
-    EXPECT_EQ(s, FitToField(s, 129));
+    for (const char* pszChar : {"\x95\x5C", "\x81\x40", "\xFE\x50"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(pszChar)));
+        std::string s(126, 'x');
+        s += pszChar;
+        EXPECT_EQ(std::string(126, 'x'), FitToField(s, 128));
+        EXPECT_EQ(s, FitToField(s, 129));
+    }
 }
 
 } // namespace

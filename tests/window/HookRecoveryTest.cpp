@@ -74,6 +74,16 @@ bool StartRest(CMainDriver& driver) {
     return PollUntil([&] { return driver.RestScreen() != nullptr; }) && Tick(driver);
 }
 
+// Once the main window has ended, no hook that it installed is left, whether it came at the start,
+// at a rest or from the hook check: the system has none of the handles it was given (removing a
+// hook that is gone fails). A process's hooks would go with its thread, and here that thread is
+// the test's own, which lives on: a hook the program forgot stays.
+void ExpectNoHookLeft() {
+    for (const CHookCall& call : CWindowPlatform::HookCalls())
+        EXPECT_FALSE(call.hHook && ::UnhookWindowsHookEx(call.hHook))
+            << "a hook of type " << call.idHook << " is still installed";
+}
+
 // Waits until the rest screen's hook has been called for a key; false if it never was.
 bool RestHookSawAKey(CMainDriver& driver) {
     return PollUntil([&] { return ReadOnUi(driver, g_bRestKeyReported); }, 3000);
@@ -106,7 +116,38 @@ TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
         EXPECT_EQ(hKeyboard, ReadOnUi(driver, g_hKeyboardHook));
         EXPECT_EQ(hMouse, ReadOnUi(driver, g_hMouseHook));
     });
+    ExpectNoHookLeft();
 }
+
+struct InputCase {
+    const char* pszName;
+    InputKind eInput;
+};
+
+class SteadyInputOfOneKind : public testing::TestWithParam<InputCase> {};
+
+// Input of one kind alone, once a second: the hook of that kind reports every event, and the
+// hooks are never installed anew (as they would be for input that no hook reported).
+TEST_P(SteadyInputOfOneKind, KeepsTheHooks) {
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        for (int n = 1; n <= 5; ++n) {
+            GiveInput(GetParam().eInput);
+            ASSERT_TRUE(Tick(driver)) << "second " << n;
+        }
+        EXPECT_NE(std::wstring::npos, Caption(driver).find(L"[00:59:55]")) << Caption(driver);
+        EXPECT_TRUE(Installed(nHooksFrom).empty()) << "hooks were installed anew";
+    });
+    ExpectNoHookLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SteadyInputOfOneKind,
+                         testing::Values(InputCase{"Keys", INPUT_KEY},
+                                         InputCase{"MouseMoves", INPUT_MOUSE_MOVE}),
+                         CaseName());
 
 struct LossCase {
     const char* pszName;
@@ -157,6 +198,7 @@ TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
         }
         EXPECT_EQ(2u, InputHookCalls(nHooksFrom).size());
     });
+    ExpectNoHookLeft();
 }
 
 const LossCase kLosses[] = {
@@ -215,7 +257,44 @@ TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
         EXPECT_EQ(3u, InputHookCalls(nHooksFrom).size());
         ASSERT_TRUE(driver.FinishRest());
     });
+    ExpectNoHookLeft();
     ReleaseModifiers();
+}
+
+// Shift and Ctrl are held when the rest begins, and each one's release passes once: Shift let
+// go, pressed again and let go during the rest passes only its first release (the second press
+// and release are swallowed as any key is), and Ctrl's release after them passes too.
+TEST(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
+    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    ReleaseModifiers();
+    // However the test ends, the X server lets go of both keys.
+    struct CLetGo {
+        ~CLetGo() {
+            if (IsKeyDown(VK_LSHIFT) || IsKeyDown(VK_LCONTROL)) {
+                XKeys("keyup Shift_L keyup Control_L");
+                PollUntil([] { return !IsKeyDown(VK_LSHIFT) && !IsKeyDown(VK_LCONTROL); });
+            }
+        }
+    } letGo;
+    ASSERT_TRUE(XKeys("keydown Shift_L keydown Control_L"));
+    ASSERT_TRUE(PollUntil([] { return IsKeyDown(VK_LSHIFT) && IsKeyDown(VK_LCONTROL); }));
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        const int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("keyup Shift_L keydown Shift_L keyup Shift_L keyup Control_L"));
+        // Ctrl's release comes last: once it has passed, every key before it has been decided.
+        EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LCONTROL); }))
+            << "the release of the held Ctrl was swallowed";
+        EXPECT_EQ(nProbe + 2, probe.HookEvents())
+            << "not the first release of each held key alone passed";
+        EXPECT_FALSE(IsKeyDown(VK_LSHIFT));
+        ASSERT_TRUE(driver.FinishRest());
+    });
+    ExpectNoHookLeft();
 }
 
 // Both activity hooks are taken away during a rest and the mouse moves: the first tick installs
@@ -261,6 +340,7 @@ TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensH
         EXPECT_EQ(ACTIVITY_CREDIT, ReadOnUi(driver, g_nActivityCredit));
         ASSERT_TRUE(driver.FinishRest());
     });
+    ExpectNoHookLeft();
 }
 
 // Every hook is taken away during a rest while no one touches keyboard or mouse, so nothing tells
@@ -296,6 +376,48 @@ TEST(HookRecoveryTest, EveryHookLostDuringARestWithoutInputTheNextTickSwallowsKe
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
         ASSERT_TRUE(driver.FinishRest());
     });
+    ExpectNoHookLeft();
+}
+
+// The system refuses the rest screen's new hook at a tick: the hook in place stays, and keeps
+// swallowing every key (one pressed through the X server reaches no later hook and gives no
+// credit); the next tick installs a new one as always.
+TEST(HookRecoveryTest, RestScreensHookRefusedAtATickTheOneInPlaceKeepsSwallowing) {
+    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
+    ASSERT_TRUE(probe.IsReady());
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    ParkPointer();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        const HHOOK hRest = ReadOnUi(driver, g_hRestKeyboardHook);
+        ASSERT_NE(nullptr, hRest);
+        CWindowPlatform::RefuseHook(WH_KEYBOARD_LL, RestKeyboardProc, 1);
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        ASSERT_TRUE(Tick(driver));
+        const std::vector<CHookCall> vecCalls = InputHookCalls(nHooksFrom);
+        ASSERT_EQ(1u, vecCalls.size());
+        ASSERT_EQ(nullptr, vecCalls[0].hHook) << "the new hook was not refused";
+        EXPECT_EQ(hRest, ReadOnUi(driver, g_hRestKeyboardHook));
+
+        ASSERT_TRUE(driver.OnUiThread([] {
+            g_nActivityCredit = 0;
+            g_bRestKeyReported = false;
+        }));
+        const int nProbe = probe.HookEvents();
+        ASSERT_TRUE(XKeys("key k"));
+        ASSERT_TRUE(RestHookSawAKey(driver)) << "no rest screen's hook after the refusal";
+        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
+
+        ASSERT_TRUE(Tick(driver));
+        const std::vector<CHookCall> vecAfter = InputHookCalls(nHooksFrom);
+        ASSERT_EQ(2u, vecAfter.size());
+        EXPECT_NE(nullptr, vecAfter[1].hHook);
+        EXPECT_EQ(vecAfter[1].hHook, ReadOnUi(driver, g_hRestKeyboardHook));
+        ASSERT_TRUE(driver.FinishRest());
+    });
+    ExpectNoHookLeft();
 }
 
 // Keys and mouse moves all through a rest, each reported: every tick installs the rest screen's
@@ -334,4 +456,5 @@ TEST(HookRecoveryTest, SteadyInputDuringARestReplacesOnlyTheRestScreensHook) {
         EXPECT_EQ(0, nStillThere) << "replaced rest screen's hooks were left installed";
         ASSERT_TRUE(driver.FinishRest());
     });
+    ExpectNoHookLeft();
 }

@@ -11,6 +11,9 @@ std::vector<CHookCall> g_hookCalls;
 HWND g_hRefusedWnd = nullptr;
 UINT_PTR g_nRefusedTimer = 0;
 int g_nRefusalsLeft = 0;
+int g_idRefusedHook = 0;
+HOOKPROC g_pfnRefusedHook = nullptr;
+int g_nHookRefusalsLeft = 0;
 
 using SetTimerFn = decltype(&::SetTimer);
 using KillTimerFn = decltype(&::KillTimer);
@@ -39,7 +42,15 @@ BOOL WINAPI TestKillTimer(HWND hWnd, UINT_PTR nIDEvent) {
 }
 
 HHOOK WINAPI TestSetHook(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dwThreadId) {
-    const HHOOK hHook = g_pfnSetHook(idHook, pfn, hInstance, dwThreadId);
+    bool bRefused = false;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (idHook == g_idRefusedHook && pfn == g_pfnRefusedHook && g_nHookRefusalsLeft > 0) {
+            --g_nHookRefusalsLeft;
+            bRefused = true;
+        }
+    }
+    const HHOOK hHook = bRefused ? nullptr : g_pfnSetHook(idHook, pfn, hInstance, dwThreadId);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_hookCalls.push_back({idHook, pfn, hHook});
     return hHook;
@@ -70,6 +81,7 @@ CWindowPlatform::CWindowPlatform()
     g_trayCalls.clear();
     g_hookCalls.clear();
     g_nRefusalsLeft = 0;
+    g_nHookRefusalsLeft = 0;
     g_pfnSetTimer = m_setTimer.Original<SetTimerFn>();
     g_pfnKillTimer = m_killTimer.Original<KillTimerFn>();
     g_pfnSetHook = m_hook.Original<SetHookFn>();
@@ -85,6 +97,13 @@ void CWindowPlatform::Refuse(HWND hWnd, UINT_PTR nIDEvent, int nTimes) {
     g_hRefusedWnd = hWnd;
     g_nRefusedTimer = nIDEvent;
     g_nRefusalsLeft = nTimes;
+}
+
+void CWindowPlatform::RefuseHook(int idHook, HOOKPROC pfn, int nTimes) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_idRefusedHook = idHook;
+    g_pfnRefusedHook = pfn;
+    g_nHookRefusalsLeft = nTimes;
 }
 
 std::vector<CTimerCall> CWindowPlatform::TimerCalls(size_t nFrom) {

@@ -2,8 +2,8 @@
 // KillTimer, SetWindowsHookExW and Shell_NotifyIconW go through this program's import table,
 // where they are swapped for the life of a CWindowPlatform. Every timer is made with the longest
 // period there is (so only the ticks a test posts count), a chosen timer can be refused, hooks
-// are installed for real and counted, and the tray calls are recorded instead of reaching the
-// shell.
+// are installed for real and counted (a chosen one can be refused), and the tray calls are
+// recorded instead of reaching the shell.
 #pragma once
 
 #include "ImportPatch.h"
@@ -43,6 +43,9 @@ public:
     // The next nTimes SetTimer calls for timer nIDEvent of hWnd (null: of any window) make no
     // timer and return 0.
     static void Refuse(HWND hWnd, UINT_PTR nIDEvent, int nTimes);
+    // The next nTimes SetWindowsHookExW calls for a hook of type idHook with procedure pfn
+    // install nothing and return null.
+    static void RefuseHook(int idHook, HOOKPROC pfn, int nTimes);
     static std::vector<CTimerCall> TimerCalls(size_t nFrom = 0);
     static std::vector<CTrayCall> TrayCalls(size_t nFrom = 0);
     static std::vector<CHookCall> HookCalls(size_t nFrom = 0);
