@@ -64,12 +64,36 @@ RECT ScreenRectOf(HWND hWnd) {
 // Whose top-level window the point of the screen shows.
 HWND TopLevelAt(POINT pt) { return ::GetAncestor(::WindowFromPoint(pt), GA_ROOT); }
 
+// The pixels of the screen in rc that are not black, as the display shows them now.
+int NonBlackPixels(const RECT& rc) {
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    HDC hdcScreen = ::GetDC(nullptr);
+    HDC hdc = ::CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = ::CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+    ::BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
+    int n = 0;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            n += (::GetPixel(hdc, x, y) & 0xFFFFFF) != 0;
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hdcScreen);
+    return n;
+}
+
+// The row of the controls: from the label's left to the button's right.
+RECT RowOf(const ControlRow& row) {
+    return {row.rcLabel.left, row.rcLabel.top, row.rcButton.right, row.rcButton.bottom};
+}
+
 class DisplayChangeTest : public testing::TestWithParam<DisplayCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(InDisplayDesktop());
-        // The desktop's own shell answers each tray call slowly (it redraws the tooltip of a
-        // taskbar), and a driven hour is thousands of them.
+        // The tray calls go to a stand-in: the desktop's own taskbar would show the program's icon
+        // in the corner where the pointer is parked, and its tooltip over the rest screen.
         m_tray.AnswerCalls([](const TrayRecord&) { return true; });
         RestoreDisplaySize();
         EndLeftoverProgram();
@@ -114,7 +138,9 @@ TEST_P(DisplayChangeTest, RestScreenCoversTheNewDisplayAndItsButtonWorksThere) {
     ASSERT_TRUE(m_app.Flush());
     const int nSecondsBefore = RestSeconds(hRest);
     const ULONGLONG nChangesFromMs = ::GetTickCount64();
+    std::vector<RECT> vecOldRows;
     for (const DisplaySize& change : c.vecDuringRest) {
+        vecOldRows.push_back(RowOf(RowFor(size)));
         ASSERT_TRUE(ChangeTo(change));
         size = change;
     }
@@ -135,6 +161,18 @@ TEST_P(DisplayChangeTest, RestScreenCoversTheNewDisplayAndItsButtonWorksThere) {
         })) << "a control stands at "
             << RectText(ScreenRectOf(place.first)) << ", not at " << RectText(place.second);
     }
+    // All painted anew: where the row stood before the change, black; the controls where they
+    // stand now, seen.
+    for (const RECT& rcOld : vecOldRows) {
+        if (RectText(rcOld) == RectText(RowOf(row)))
+            continue;
+        int nLeft = 0;
+        EXPECT_TRUE(PumpUntil([&] { return (nLeft = NonBlackPixels(rcOld)) == 0; }))
+            << nLeft << " pixels of the controls are left where they stood, at " << RectText(rcOld);
+    }
+    for (const auto& place : places)
+        EXPECT_LT(10, NonBlackPixels(place.second))
+            << "nothing shows at " << RectText(place.second);
     // The rest's own timer goes on meanwhile.
     const int nSecondsAfter = RestSeconds(hRest);
     EXPECT_LE(nSecondsBefore, nSecondsAfter) << "the change set the rest's count back";
