@@ -134,6 +134,12 @@ wine_session_desktop_settled() {
     done
 }
 
+# wine_prefix_ensure PREFIX: boots and sets up PREFIX, in a session of its own, unless an earlier
+# run has; the sessions that copy it then start in a second.
+wine_prefix_ensure() {
+    [ -f "$1/.somnavel-ready" ] || (wine_session_start "$1" && wine_session_stop)
+}
+
 # wine_session_scratch PREFIX SCRATCH: a session in SCRATCH, a copy of PREFIX when that is
 # prepared (else the session prepares SCRATCH itself), so that several sessions can run side
 # by side. The traps come first: SCRATCH goes on every way out, an interrupted copy and a
