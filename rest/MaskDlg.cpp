@@ -23,8 +23,8 @@ void RememberHeldKeys() {
 
 // The keyboard's way out of a rest, for a user without a mouse: once the rest screen has said
 // that the user may leave, a press and release of Enter or Space is its continue button's
-// click. The hook reads and writes this alone; the rest screen fills it when the way opens and
-// clears it when it goes.
+// click. The rest screen fills in its windows when the way opens and clears it all when it is
+// made and when it goes; the hook keeps the key pressed in between.
 struct CKeyboardWayOut {
     HWND hScreen = nullptr;
     HWND hButton = nullptr; // null: the minimum has not passed
