@@ -244,17 +244,14 @@ void MaskDlg::OnDestroy() {
 
 // The display changed under the rest (a screen docked or plugged in that is now the primary, a
 // remote session back at another size): Windows resizes only maximised windows, so the rest
-// screen covers the new display itself, its controls in the row for the new size, all painted
-// anew. It comes back above every topmost window too, which the change may have laid out
-// anew above it (a taskbar).
+// screen covers the new display itself, and paints itself anew, its controls with it: each one
+// that paints asks for its colours, and goes to its place in the row for the new size then. It
+// comes back above every topmost window too, which the change may have laid out anew above it
+// (a taskbar).
 LRESULT MaskDlg::OnDisplayChange(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
     const int cy = ::GetSystemMetrics(SM_CYSCREEN);
     SetWindowPos(HWND_TOPMOST, 0, 0, cx, cy, SWP_NOACTIVATE);
-    const RestLayout layout = LayOutRestScreen(cx, cy);
-    PlaceControl(::GetDlgItem(m_hWnd, IDC_STATIC), layout.label);
-    PlaceControl(::GetDlgItem(m_hWnd, IDC_REST_ELAPSED), layout.elapsed);
-    PlaceControl(::GetDlgItem(m_hWnd, IDOK), layout.button);
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return 0;
 }

@@ -170,9 +170,11 @@ TEST_P(DisplayChangeTest, RestScreenCoversTheNewDisplayAndItsButtonWorksThere) {
         EXPECT_TRUE(PumpUntil([&] { return (nLeft = NonBlackPixels(rcOld)) == 0; }))
             << nLeft << " pixels of the controls are left where they stood, at " << RectText(rcOld);
     }
-    for (const auto& place : places)
-        EXPECT_LT(10, NonBlackPixels(place.second))
-            << "nothing shows at " << RectText(place.second);
+    for (const auto& place : places) {
+        int nShown = 0;
+        EXPECT_TRUE(PumpUntil([&] { return (nShown = NonBlackPixels(place.second)) > 10; }))
+            << "nothing shows at " << RectText(place.second) << ": " << nShown << " pixels";
+    }
     // The rest's own timer goes on meanwhile.
     const int nSecondsAfter = RestSeconds(hRest);
     EXPECT_LE(nSecondsBefore, nSecondsAfter) << "the change set the rest's count back";
