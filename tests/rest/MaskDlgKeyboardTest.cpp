@@ -53,7 +53,8 @@ const CRoute kRoutes[] = {
      }},
 };
 
-class RestScreenKeyboard : public testing::TestWithParam<CRoute> {
+// The rest's seconds are the ones a test posts; the probe has the keyboard.
+class RestScreenKeys : public testing::Test {
 protected:
     void SetUp() override {
         ParkPointer();
@@ -68,6 +69,8 @@ protected:
     CTimerFault m_timer{CTimerFault::Kind::Stretched};
     CKeyProbe m_probe;
 };
+
+class RestScreenKeyboard : public RestScreenKeys, public testing::WithParamInterface<CRoute> {};
 
 TEST_P(RestScreenKeyboard, NoKeyGetsThroughWhileUpAndKeysDoAgainAfter) {
     const CRoute& route = GetParam();
@@ -126,19 +129,8 @@ const CKeyCase kKeyCases[] = {
     {"LetterAt61", VK_PROBE, 61, false},
 };
 
-class RestScreenKeyboardWayOut : public testing::TestWithParam<CKeyCase> {
-protected:
-    void SetUp() override {
-        ParkPointer();
-        ASSERT_TRUE(m_timer.IsActive());
-        ASSERT_TRUE(m_probe.IsReady());
-        ASSERT_TRUE(m_probe.TakeFocus());
-        ASSERT_TRUE(ProbeKeyArrives(m_probe));
-    }
-
-    CTimerFault m_timer{CTimerFault::Kind::Stretched};
-    CKeyProbe m_probe;
-};
+class RestScreenKeyboardWayOut : public RestScreenKeys,
+                                 public testing::WithParamInterface<CKeyCase> {};
 
 // The key goes to the probe window, which has the keyboard over the rest screen, as it would go
 // to any window the user worked in: neither its press nor its release gets there, whatever it
