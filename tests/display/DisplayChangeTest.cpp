@@ -181,6 +181,13 @@ TEST_P(DisplayChangeTest, RestScreenCoversTheNewDisplayAndItsButtonWorksThere) {
     EXPECT_GE(nSecondsBefore + 1 + static_cast<int>((::GetTickCount64() - nChangesFromMs) / 1000),
               nSecondsAfter);
 
+    // Every key still does nothing: Esc would cancel the rest screen, Enter bring the reminder.
+    PressKey(VK_ESCAPE);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_EQ(hRest, m_app.RestScreen()) << "a key ended the rest";
+    EXPECT_EQ(nullptr, m_app.MessageBoxOf(hRest)) << "a key brought the reminder";
+
     // Before the minimum a real click on the button brings the reminder, as it would have
     // before the change; after it, the click ends the rest.
     XClickAt(CenterOf(ScreenRectOf(hButton)));
