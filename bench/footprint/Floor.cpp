@@ -6,8 +6,9 @@
 //     program's page font (Floor.rc), the two low-level input hooks (one store, chain on) and
 //     the timers.
 //   - Each second (timer 1): the system's last-input time (the check for hooks the system
-//     removed), the text of the edit control, one tray record with the tooltip, the caption of
-//     the hidden dialog. The texts change every second, like a countdown.
+//     removed), the text of the edit control, the program's name from the string table (the
+//     program loads its title anew for every caption and tooltip), one tray record with the
+//     tooltip, the caption of the hidden dialog. The texts change every second, like a countdown.
 //   - Each 100 ms while blinking (timer 2): one tray record, the icon changed.
 // Texts go through the W calls, as the program's do; a text control measures and draws its
 // text in its own font, which is why the edits come from templates in the program's fonts.
@@ -32,6 +33,7 @@ namespace {
 constexpr int IDD_FLOOR_PAGE = 100;
 constexpr int IDD_FLOOR_REST = 101;
 constexpr int IDC_FLOOR_TEXT = 1000;
+constexpr UINT IDS_FLOOR_TITLE = 102;
 
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 constexpr UINT_PTR TIMER_TICK = 1;
@@ -83,7 +85,9 @@ void OnTick() {
     wchar_t szClock[16];
     FormatClock(szClock, g_nSeconds);
     ::SetWindowTextW(g_hEdit, szClock);
-    ::wsprintfW(g_nid.szTip, L"Somnavel floor \n休息时间倒计时[%s]", szClock);
+    wchar_t szTitle[64] = L"";
+    ::LoadStringW(::GetModuleHandleW(nullptr), IDS_FLOOR_TITLE, szTitle, 64);
+    ::wsprintfW(g_nid.szTip, L"%s \n休息时间倒计时[%s]", szTitle, szClock);
     ::Shell_NotifyIconW(NIM_MODIFY, &g_nid);
     ::SetWindowTextW(g_hDlg, g_nid.szTip);
 }
@@ -122,7 +126,8 @@ INT_PTR CALLBACK RestProc(HWND, UINT nMsg, WPARAM wParam, LPARAM) {
 }
 
 void ShowRestScreen(HINSTANCE hInstance) {
-    g_hRest = ::CreateDialogParamW(hInstance, MAKEINTRESOURCEW(IDD_FLOOR_REST), g_hDlg, RestProc, 0);
+    g_hRest =
+        ::CreateDialogParamW(hInstance, MAKEINTRESOURCEW(IDD_FLOOR_REST), g_hDlg, RestProc, 0);
     if (!g_hRest)
         return;
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
