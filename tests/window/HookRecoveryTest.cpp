@@ -89,14 +89,33 @@ bool RestHookSawAKey(CMainDriver& driver) {
     return PollUntil([&] { return ReadOnUi(driver, g_bRestKeyReported); }, 3000);
 }
 
+// What every test here stands on: the key probe, made first so that its hook is called after
+// every hook of the program; the platform's record of hook calls; the pointer parked and no
+// modifier down. Once the test is done, no hook of the main window is left, and no key is down.
+template <class TBase> class CHookFixture : public TBase {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_probe.IsReady());
+        ASSERT_TRUE(m_platform.IsActive());
+        ParkPointer();
+        ReleaseModifiers();
+    }
+    void TearDown() override {
+        ExpectNoHookLeft();
+        ReleaseModifiers();
+    }
+
+    CKeyProbe m_probe;
+    CWindowPlatform m_platform;
+};
+
 } // namespace
+
+class HookRecoveryTest : public CHookFixture<testing::Test> {};
 
 // Input once a second through a whole work period: every event reaches the hooks, and they are
 // never installed anew; the period ends in a rest as always.
-TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
+TEST_F(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
     RunMainWindow([&](CMainDriver& driver) {
         const HHOOK hKeyboard = ReadOnUi(driver, g_hKeyboardHook);
         const HHOOK hMouse = ReadOnUi(driver, g_hMouseHook);
@@ -116,7 +135,6 @@ TEST(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
         EXPECT_EQ(hKeyboard, ReadOnUi(driver, g_hKeyboardHook));
         EXPECT_EQ(hMouse, ReadOnUi(driver, g_hMouseHook));
     });
-    ExpectNoHookLeft();
 }
 
 struct InputCase {
@@ -124,14 +142,11 @@ struct InputCase {
     InputKind eInput;
 };
 
-class SteadyInputOfOneKind : public testing::TestWithParam<InputCase> {};
+class SteadyInputOfOneKind : public CHookFixture<testing::TestWithParam<InputCase>> {};
 
 // Input of one kind alone, once a second: the hook of that kind reports every event, and the
 // hooks are never installed anew (as they would be for input that no hook reported).
 TEST_P(SteadyInputOfOneKind, KeepsTheHooks) {
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
     RunMainWindow([&](CMainDriver& driver) {
         const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
         for (int n = 1; n <= 5; ++n) {
@@ -141,7 +156,6 @@ TEST_P(SteadyInputOfOneKind, KeepsTheHooks) {
         EXPECT_NE(std::wstring::npos, Caption(driver).find(L"[00:59:55]")) << Caption(driver);
         EXPECT_TRUE(Installed(nHooksFrom).empty()) << "hooks were installed anew";
     });
-    ExpectNoHookLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SteadyInputOfOneKind,
@@ -156,15 +170,12 @@ struct LossCase {
     InputKind eInput;
 };
 
-class LostActivityHooks : public testing::TestWithParam<LossCase> {};
+class LostActivityHooks : public CHookFixture<testing::TestWithParam<LossCase>> {};
 
 // The first input after the loss goes unreported: the tick after it counts nothing, the next
 // one installs both hooks anew and counts, and from then on the new hooks report every event.
 TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
     const LossCase& loss = GetParam();
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(driver.ActiveTicks(5));
         ASSERT_TRUE(driver.OnUiThread([&] {
@@ -198,7 +209,6 @@ TEST_P(LostActivityHooks, ComeBackAndCountingResumesAtTheSecondTick) {
         }
         EXPECT_EQ(2u, InputHookCalls(nHooksFrom).size());
     });
-    ExpectNoHookLeft();
 }
 
 const LossCase kLosses[] = {
@@ -215,19 +225,13 @@ INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses), 
 // down then, counts as held, also for the hooks that later ticks install (one after a key, one
 // after no input at all): its release goes on, and nothing stays down after it. Later keys are
 // swallowed again and give no credit.
-TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
-    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
-    ASSERT_TRUE(probe.IsReady());
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
-    ReleaseModifiers();
+TEST_F(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
         ASSERT_TRUE(driver.OnUiThread([] { ::UnhookWindowsHookEx(g_hRestKeyboardHook); }));
-        int nProbe = probe.HookEvents();
+        int nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("keydown Shift_L"));
-        ASSERT_TRUE(PollUntil([&] { return probe.HookEvents() > nProbe; }))
+        ASSERT_TRUE(PollUntil([&] { return m_probe.HookEvents() > nProbe; }))
             << "the key did not get past the program: the hook was not taken away";
         ASSERT_TRUE(PollUntil([] { return IsKeyDown(VK_LSHIFT); }));
 
@@ -242,35 +246,27 @@ TEST(HookRecoveryTest, RestScreensHookComesBackAtTheNextTick) {
             g_nActivityCredit = 0;
             g_bRestKeyReported = false;
         }));
-        nProbe = probe.HookEvents();
+        nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("key k"));
         ASSERT_TRUE(RestHookSawAKey(driver));
-        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(nProbe, m_probe.HookEvents()) << "a key got past the rest screen";
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
         ASSERT_TRUE(Tick(driver));
         ASSERT_TRUE(Tick(driver));
 
         ASSERT_TRUE(XKeys("keyup Shift_L"));
-        EXPECT_TRUE(PollUntil([&] { return probe.HookEvents() == nProbe + 1; }))
+        EXPECT_TRUE(PollUntil([&] { return m_probe.HookEvents() == nProbe + 1; }))
             << "the release of the held Shift was swallowed";
         EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LSHIFT); })) << "Shift stays down";
         EXPECT_EQ(3u, InputHookCalls(nHooksFrom).size());
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
-    ReleaseModifiers();
 }
 
 // Shift and Ctrl are held when the rest begins, and each one's release passes once: Shift let
 // go, pressed again and let go during the rest passes only its first release (the second press
 // and release are swallowed as any key is), and Ctrl's release after them passes too.
-TEST(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
-    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
-    ASSERT_TRUE(probe.IsReady());
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
-    ReleaseModifiers();
+TEST_F(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
     // However the test ends, the X server lets go of both keys.
     struct CLetGo {
         ~CLetGo() {
@@ -284,17 +280,16 @@ TEST(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
     ASSERT_TRUE(PollUntil([] { return IsKeyDown(VK_LSHIFT) && IsKeyDown(VK_LCONTROL); }));
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
-        const int nProbe = probe.HookEvents();
+        const int nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("keyup Shift_L keydown Shift_L keyup Shift_L keyup Control_L"));
         // Ctrl's release comes last: once it has passed, every key before it has been decided.
         EXPECT_TRUE(PollUntil([] { return !IsKeyDown(VK_LCONTROL); }))
             << "the release of the held Ctrl was swallowed";
-        EXPECT_EQ(nProbe + 2, probe.HookEvents())
+        EXPECT_EQ(nProbe + 2, m_probe.HookEvents())
             << "not the first release of each held key alone passed";
         EXPECT_FALSE(IsKeyDown(VK_LSHIFT));
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
 }
 
 // Both activity hooks are taken away during a rest and the mouse moves: the first tick installs
@@ -302,12 +297,7 @@ TEST(HookRecoveryTest, AKeyHeldIntoTheRestHasItsReleasePassedOnce) {
 // move still unreported, installs the activity hooks anew and the rest screen's hook after them,
 // so that it is still called first: keys stay swallowed and give no credit, the mouse gives
 // credit again.
-TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensHook) {
-    CKeyProbe probe;
-    ASSERT_TRUE(probe.IsReady());
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
+TEST_F(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensHook) {
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
         ASSERT_TRUE(driver.OnUiThread([] {
@@ -331,28 +321,21 @@ TEST(HookRecoveryTest, ActivityHooksLostDuringARestComeBackBehindTheRestScreensH
             g_nActivityCredit = 0;
             g_bRestKeyReported = false;
         }));
-        const int nProbe = probe.HookEvents();
+        const int nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("key k"));
         ASSERT_TRUE(RestHookSawAKey(driver));
-        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(nProbe, m_probe.HookEvents()) << "a key got past the rest screen";
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
         SendMouseNudge();
         EXPECT_EQ(ACTIVITY_CREDIT, ReadOnUi(driver, g_nActivityCredit));
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
 }
 
 // Every hook is taken away during a rest while no one touches keyboard or mouse, so nothing tells
 // of the loss: the next tick installs the rest screen's hook anew all the same, and a key pressed
 // after it, through the X server, is swallowed and gives no credit.
-TEST(HookRecoveryTest, EveryHookLostDuringARestWithoutInputTheNextTickSwallowsKeysAgain) {
-    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
-    ASSERT_TRUE(probe.IsReady());
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
-    ReleaseModifiers();
+TEST_F(HookRecoveryTest, EveryHookLostDuringARestWithoutInputTheNextTickSwallowsKeysAgain) {
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
         int nRemoved = 0;
@@ -369,25 +352,19 @@ TEST(HookRecoveryTest, EveryHookLostDuringARestWithoutInputTheNextTickSwallowsKe
         const std::vector<std::pair<int, HOOKPROC>> vecRest{REST_HOOK};
         EXPECT_EQ(vecRest, Installed(nHooksFrom));
 
-        const int nProbe = probe.HookEvents();
+        const int nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("key k"));
         ASSERT_TRUE(RestHookSawAKey(driver)) << "no rest screen's hook after the tick";
-        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(nProbe, m_probe.HookEvents()) << "a key got past the rest screen";
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
 }
 
 // The system refuses the rest screen's new hook at a tick: the hook in place stays, and keeps
 // swallowing every key (one pressed through the X server reaches no later hook and gives no
 // credit); the next tick installs a new one as always.
-TEST(HookRecoveryTest, RestScreensHookRefusedAtATickTheOneInPlaceKeepsSwallowing) {
-    CKeyProbe probe; // its hook, installed first, is called after every hook of the program
-    ASSERT_TRUE(probe.IsReady());
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
+TEST_F(HookRecoveryTest, RestScreensHookRefusedAtATickTheOneInPlaceKeepsSwallowing) {
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
         const HHOOK hRest = ReadOnUi(driver, g_hRestKeyboardHook);
@@ -404,10 +381,10 @@ TEST(HookRecoveryTest, RestScreensHookRefusedAtATickTheOneInPlaceKeepsSwallowing
             g_nActivityCredit = 0;
             g_bRestKeyReported = false;
         }));
-        const int nProbe = probe.HookEvents();
+        const int nProbe = m_probe.HookEvents();
         ASSERT_TRUE(XKeys("key k"));
         ASSERT_TRUE(RestHookSawAKey(driver)) << "no rest screen's hook after the refusal";
-        EXPECT_EQ(nProbe, probe.HookEvents()) << "a key got past the rest screen";
+        EXPECT_EQ(nProbe, m_probe.HookEvents()) << "a key got past the rest screen";
         EXPECT_EQ(0, ReadOnUi(driver, g_nActivityCredit)) << "a key gave credit during the rest";
 
         ASSERT_TRUE(Tick(driver));
@@ -417,16 +394,12 @@ TEST(HookRecoveryTest, RestScreensHookRefusedAtATickTheOneInPlaceKeepsSwallowing
         EXPECT_EQ(vecAfter[1].hHook, ReadOnUi(driver, g_hRestKeyboardHook));
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
 }
 
 // Keys and mouse moves all through a rest, each reported: every tick installs the rest screen's
 // hook anew, new before old, and the old one is gone afterwards; the activity hooks stay as they
 // were installed.
-TEST(HookRecoveryTest, SteadyInputDuringARestReplacesOnlyTheRestScreensHook) {
-    CWindowPlatform platform;
-    ASSERT_TRUE(platform.IsActive());
-    ParkPointer();
+TEST_F(HookRecoveryTest, SteadyInputDuringARestReplacesOnlyTheRestScreensHook) {
     RunMainWindow([&](CMainDriver& driver) {
         ASSERT_TRUE(StartRest(driver));
         const HHOOK hKeyboard = ReadOnUi(driver, g_hKeyboardHook);
@@ -456,5 +429,4 @@ TEST(HookRecoveryTest, SteadyInputDuringARestReplacesOnlyTheRestScreensHook) {
         EXPECT_EQ(0, nStillThere) << "replaced rest screen's hooks were left installed";
         ASSERT_TRUE(driver.FinishRest());
     });
-    ExpectNoHookLeft();
 }
