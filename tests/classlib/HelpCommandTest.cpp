@@ -53,6 +53,14 @@ TEST_P(HelpCommandTest, HelpCommandReachesTheApplicationUnlessTheWindowTakesIt) 
     ASSERT_TRUE(btnOwn.SubclassDlgItem(IDC_T_BUTTON, &own));
     g_theApp.m_nHelpCommands = 0;
 
+    // What F1 sends: WM_HELP to a window, naming it as the item whose help is asked for.
+    const auto pressF1On = [](CWnd& wnd) {
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = wnd.m_hWnd;
+        wnd.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    };
     switch (c.eTarget) {
     case HELP_TOP_LEVEL:
         top.SendMessage(WM_COMMAND, ID_HELP);
@@ -66,23 +74,13 @@ TEST_P(HelpCommandTest, HelpCommandReachesTheApplicationUnlessTheWindowTakesIt) 
     case HELP_OWN_HANDLER:
         own.SendMessage(WM_COMMAND, ID_HELP);
         break;
-    case HELP_F1: {
-        HELPINFO info{};
-        info.cbSize = sizeof info;
-        info.iContextType = HELPINFO_WINDOW;
-        info.hItemHandle = top.m_hWnd;
-        top.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    case HELP_F1:
+        pressF1On(top);
         break;
-    }
-    case HELP_F1_ON_OWN_HANDLERS_CONTROL: {
+    case HELP_F1_ON_OWN_HANDLERS_CONTROL:
         // A control's help request goes up to its window, which takes the command itself.
-        HELPINFO info{};
-        info.cbSize = sizeof info;
-        info.iContextType = HELPINFO_WINDOW;
-        info.hItemHandle = btnOwn.m_hWnd;
-        btnOwn.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        pressF1On(btnOwn);
         break;
-    }
     }
 
     EXPECT_EQ(g_theApp.m_nHelpCommands, c.nAppExpected);
