@@ -3,6 +3,28 @@
 # installs traps that call wine_session_stop on every way out, interruptions included. Or call
 # wine_session_scratch for a session in a scratch copy of a prefix, which the stop removes.
 
+# wine_fixed_layout SCRIPT [ARGUMENTS...], first thing in a script that runs Wine: runs SCRIPT
+# (its full path) again, once, without the system's address space randomisation, which all it
+# starts keeps (Xvfb, the Wine server, ctest and every Wine program). Wine's loader, wine64, is
+# linked at 0x7d000000, and the system starts its heap anywhere in the gigabyte after it; Wine
+# puts a program's shared user data at the fixed address 0x7ffe0000, in that gigabyte, so now
+# and then the loader's heap already stands there and the program ends at once, 5 ms after its
+# start, with status 1 and nothing said ("failed to map the shared user data" is one of the
+# messages that WINEDEBUG=-all keeps back). Wine's preloader, which would reserve the address
+# before anything else, is not in Debian's package. A system that refuses the change (a
+# container's filter may) runs the script as it is.
+wine_fixed_layout() {
+    local personality
+    personality=$(cat /proc/$$/personality 2>/dev/null) || personality=0
+    # ADDR_NO_RANDOMIZE set: this is the second run.
+    ((0x$personality & 0x0040000)) && return 0
+    if setarch -R true 2>/dev/null; then
+        exec setarch -R "$@"
+    fi
+    echo "wine-session: the address space stays randomised; now and then a Wine program" \
+        "may end at its start" >&2
+}
+
 wine_session_env() {
     export WINEPREFIX="$1"
     export WINEARCH=win64
