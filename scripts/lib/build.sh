@@ -16,6 +16,12 @@ somnavel_build() {
         cmake --build --preset "$preset" -j "$SOMNAVEL_JOBS" "${targets[@]}"
 }
 
+# somnavel_copy_tree WORK ROOT: fills the folder WORK with ROOT's working tree as it is,
+# uncommitted changes and the git folder too, never build output.
+somnavel_copy_tree() {
+    tar -C "$2" --exclude=./build --exclude=./dist -cf - . | tar -C "$1" -xf -
+}
+
 # somnavel_build_copy WORK ROOT [COMMIT]: fills the empty folder WORK, which the caller owns,
 # with an export of the commit of the repository at ROOT (nothing uncommitted can leak in) or,
 # without one, with ROOT's working tree as it is (the git folder too, for the commit's time),
@@ -26,8 +32,7 @@ somnavel_build_copy() {
     if [ -n "$commit" ]; then
         git -C "$root" archive --format=tar "$commit" | tar -x -C "$work" || return 1
     else
-        tar -C "$root" --exclude=./build --exclude=./dist -cf - . | tar -C "$work" -xf - ||
-            return 1
+        somnavel_copy_tree "$work" "$root" || return 1
     fi
     if ! (cd "$work" && somnavel_build windows Somnavel) >"$work/build.log" 2>&1; then
         cat "$work/build.log" >&2

@@ -94,7 +94,7 @@ TEST_F(RestOnTopTest, ARestartedShellsTaskbarGoesBackBelowTheRestScreen) {
     ASSERT_TRUE(m_app.Flush());
     EXPECT_TRUE(IsAbove(hRest, bar.Window())) << "the taskbar stays above the rest screen";
     EXPECT_EQ(probe.Window(), ::GetForegroundWindow()) << "the rest screen took the activation";
-    EXPECT_EQ(hRest, ::GetAncestor(::WindowFromPoint({cx / 2, cy - 10}), GA_ROOT));
+    EXPECT_EQ(hRest, TopLevelAt({cx / 2, cy - 10}));
     EXPECT_TRUE(EndTheRestWithAClick(m_app, hRest));
 }
 

@@ -5,33 +5,6 @@
 
 #include <thread>
 
-std::vector<DWORD> CaptureScreen(const RECT& rc) {
-    const int nWidth = rc.right - rc.left;
-    const int nHeight = rc.bottom - rc.top;
-    std::vector<DWORD> vecPixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
-    if (vecPixels.empty())
-        return vecPixels;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, nWidth, nHeight);
-    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
-    ::SelectObject(hMemory, hOld);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    ::GetDIBits(hMemory, hBitmap, 0, static_cast<UINT>(nHeight), vecPixels.data(), &bmi,
-                DIB_RGB_COLORS);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(nullptr, hScreen);
-    return vecPixels;
-}
-
 HWND FindMenuWindow(DWORD nProcessId) {
     for (HWND hWnd : FindTopLevelWindows(nProcessId, "#32768"))
         if (::IsWindowVisible(hWnd))

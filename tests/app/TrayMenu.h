@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AppProcess.h"
+#include "WindowQuery.h"
 
 #include <windows.h>
 
@@ -15,9 +16,6 @@ struct MenuPicture {
     std::vector<RECT> vecItems; // in screen coordinates, by position
     std::vector<DWORD> vecPixels;
 };
-
-// The screen's pixels inside rc, row by row.
-std::vector<DWORD> CaptureScreen(const RECT& rc);
 
 // A visible popup menu window (class #32768) of the process, or null.
 HWND FindMenuWindow(DWORD nProcessId);

@@ -61,25 +61,11 @@ RECT ScreenRectOf(HWND hWnd) {
     return rc;
 }
 
-// Whose top-level window the point of the screen shows.
-HWND TopLevelAt(POINT pt) { return ::GetAncestor(::WindowFromPoint(pt), GA_ROOT); }
-
 // The pixels of the screen in rc that are not black, as the display shows them now.
 int NonBlackPixels(const RECT& rc) {
-    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    HDC hdcScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = ::CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ hOld = ::SelectObject(hdc, hbm);
-    ::BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
     int n = 0;
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x)
-            n += (::GetPixel(hdc, x, y) & 0xFFFFFF) != 0;
-    ::SelectObject(hdc, hOld);
-    ::DeleteObject(hbm);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(nullptr, hdcScreen);
+    for (DWORD nPixel : CaptureScreen(rc))
+        n += (nPixel & 0xFFFFFF) != 0;
     return n;
 }
 

@@ -30,5 +30,11 @@ void RoundTrip(HWND hWnd);
 // gives the current content. UTF-16, as the system holds it.
 std::wstring ReadText(HWND hWnd);
 
+// The top-level window that the point of the screen shows.
+HWND TopLevelAt(POINT pt);
+
+// The screen's pixels inside rc, row by row, as 0x00RRGGBB.
+std::vector<DWORD> CaptureScreen(const RECT& rc);
+
 // "01 02 AB": bytes as hex, for failure messages about GBK texts.
 std::string HexBytes(const std::string& strBytes);
