@@ -166,8 +166,10 @@ void CSomnavelDlg::OnTickTimer() {
     // After the tick's own tray call, which tells whether the shell still has the icon: an icon
     // refused at the start or lost without a word is back within the tick that found it missing,
     // added once a tick at most. A failed add may have added it all the same (a call that timed
-    // out): the next add then fails as a duplicate and the next modification succeeds, which
-    // settles it. No second icon can come of it: the shell knows ours by window and id.
+    // out): then the next tray call, a modification (the next tick's, which comes before its add,
+    // or a blink's), succeeds and clears the flag, and no add follows. Only the ticks of a rest,
+    // which modify nothing, can add first; such an add fails as a duplicate and changes nothing.
+    // No second icon can come of it: the shell knows ours by window and id.
     if (m_bTrayIconMissing)
         AddTrayRecord();
 }

@@ -7,7 +7,9 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-// The message being handled, for Default(). One UI thread runs all windows of the layer.
+// The message being handled, for Default(). These globals are the layer's state, unguarded: the
+// windows of the layer are made and served on one thread. Another thread may destroy an object,
+// whose window then stays (see ~CWnd).
 struct CurrentMessage {
     UINT nMsg;
     WPARAM wParam;
@@ -70,7 +72,9 @@ CWnd::~CWnd() {
         ::DestroyWindow(m_hWnd); // WM_NCDESTROY detaches
     else if (m_pfnSuper)
         UnsubclassWindow();
-    Unlink(); // a window of another thread may have outlived its DestroyWindow
+    // Destroyed on another thread, the object cannot destroy its window (DestroyWindow fails
+    // there): it leaves the list all the same, and the window's messages find no object.
+    Unlink();
     m_hWnd = nullptr;
 }
 
