@@ -135,13 +135,6 @@ HWND CWnd::UnsubclassWindow() {
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
-CString CWnd::GetWindowText() const {
-    const int nLen = ::GetWindowTextLengthW(m_hWnd);
-    std::wstring str(static_cast<size_t>(nLen) + 1, L'\0');
-    const int nGot = ::GetWindowTextW(m_hWnd, &str[0], nLen + 1);
-    return CString(AfxNarrowText(str.c_str(), nGot > 0 ? nGot : 0));
-}
-
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
     DoDataExchange(&dx);
