@@ -42,9 +42,7 @@ BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
     ON_MESSAGE(WM_STARTED_AGAIN, &CSomnavelDlg::OnStartedAgain)
 END_MESSAGE_MAP()
 
-CSomnavelDlg::CSomnavelDlg(CWnd* pParent)
-    : CDialog(IDD_MAIN_DIALOG, pParent),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
+CSomnavelDlg::CSomnavelDlg(CWnd* pParent) : CDialog(IDD_MAIN_DIALOG, pParent) {}
 
 void CSomnavelDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -58,8 +56,9 @@ BOOL CSomnavelDlg::OnInitDialog() {
     // until the modal loop runs.
     if (m_pSessionInstance)
         m_pSessionInstance->SetMainWindow(m_hWnd);
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    LoadTrayIcons();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIconNormal));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIconNormal));
     UpdateTitle(std::string());
 
     m_tabCtrl.InsertItem(0, "基本设置");
@@ -77,11 +76,8 @@ BOOL CSomnavelDlg::OnInitDialog() {
     m_pageRest.MoveWindow(&rcPage, FALSE);
     m_pageAbout.MoveWindow(&rcPage, FALSE);
 
-    m_nTickTimer = 0;
-    m_nBlinkTimer = 0;
     g_nActivityCredit = 0;
     RestartWorkPeriod();
-    LoadTrayIcons();
     AddTrayIcon();
     InstallHooks();
     return TRUE;
@@ -89,7 +85,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
 
 void CSomnavelDlg::OnOK() { ShowWindow(SW_HIDE); }
 
-HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIconNormal); }
 
 // The tick timer runs from the start to the end, through every rest (whose ticks count nothing):
 // a timer asked for anew after each rest could be refused, and the program would never count

@@ -5,9 +5,8 @@
 #include "resource.h"
 
 void CSomnavelDlg::LoadTrayIcons() {
-    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    const HINSTANCE hInstance = AfxGetInstanceHandle();
     m_hIconNormal = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    m_hIconBlank = nullptr;
     for (int n = 0; n < 10; ++n)
         m_hIconDigit[n] = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDI_DIGIT_0 + n));
 }
@@ -33,7 +32,6 @@ void CSomnavelDlg::AddTrayIcon() {
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_nid.uCallbackMessage = WM_TRAYNOTIFY;
     m_nid.hIcon = m_hIconNormal;
-    m_eTrayIcon = TRAY_ICON_NORMAL;
     // The platform's full record in this build: 976 bytes in a 64-bit one (a 32-bit build's
     // would be 956; 508 is the 32-bit ANSI record).
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
