@@ -1,5 +1,6 @@
 #include "ActivityHooks.h"
 
+#include "WinApp.h"
 #include "WorkCountdown.h"
 
 HHOOK g_hKeyboardHook = nullptr;
@@ -24,9 +25,8 @@ void InstallActivityHooks() {
     RemoveActivityHooks();
     // Thread 0: the input of the whole desktop, whichever window has the focus.
     g_hKeyboardHook =
-        ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardActivityProc, ::GetModuleHandleW(nullptr), 0);
-    g_hMouseHook =
-        ::SetWindowsHookExW(WH_MOUSE_LL, MouseActivityProc, ::GetModuleHandleW(nullptr), 0);
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardActivityProc, AfxGetInstanceHandle(), 0);
+    g_hMouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseActivityProc, AfxGetInstanceHandle(), 0);
 }
 
 void RemoveActivityHooks() {

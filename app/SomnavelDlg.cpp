@@ -42,9 +42,7 @@ BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
     ON_MESSAGE(WM_STARTED_AGAIN, &CSomnavelDlg::OnStartedAgain)
 END_MESSAGE_MAP()
 
-CSomnavelDlg::CSomnavelDlg(CWnd* pParent)
-    : CDialog(IDD_MAIN_DIALOG, pParent),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
+CSomnavelDlg::CSomnavelDlg(CWnd* pParent) : CDialog(IDD_MAIN_DIALOG, pParent) {}
 
 void CSomnavelDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -58,8 +56,9 @@ BOOL CSomnavelDlg::OnInitDialog() {
     // until the modal loop runs.
     if (m_pSessionInstance)
         m_pSessionInstance->SetMainWindow(m_hWnd);
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    LoadTrayIcons();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIconNormal));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIconNormal));
     UpdateTitle(std::string());
 
     m_tabCtrl.InsertItem(0, "基本设置");
@@ -77,11 +76,8 @@ BOOL CSomnavelDlg::OnInitDialog() {
     m_pageRest.MoveWindow(&rcPage, FALSE);
     m_pageAbout.MoveWindow(&rcPage, FALSE);
 
-    m_nTickTimer = 0;
-    m_nBlinkTimer = 0;
     g_nActivityCredit = 0;
     RestartWorkPeriod();
-    LoadTrayIcons();
     AddTrayIcon();
     InstallHooks();
     return TRUE;
@@ -89,7 +85,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
 
 void CSomnavelDlg::OnOK() { ShowWindow(SW_HIDE); }
 
-HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CSomnavelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIconNormal); }
 
 // The tick timer runs from the start to the end, through every rest (whose ticks count nothing):
 // a timer asked for anew after each rest could be refused, and the program would never count
@@ -166,8 +162,10 @@ void CSomnavelDlg::OnTickTimer() {
     // After the tick's own tray call, which tells whether the shell still has the icon: an icon
     // refused at the start or lost without a word is back within the tick that found it missing,
     // added once a tick at most. A failed add may have added it all the same (a call that timed
-    // out): the next add then fails as a duplicate and the next modification succeeds, which
-    // settles it. No second icon can come of it: the shell knows ours by window and id.
+    // out): then the next tray call, a modification (the next tick's, which comes before its add,
+    // or a blink's), succeeds and clears the flag, and no add follows. Only the ticks of a rest,
+    // which modify nothing, can add first; such an add fails as a duplicate and changes nothing.
+    // No second icon can come of it: the shell knows ours by window and id.
     if (m_bTrayIconMissing)
         AddTrayRecord();
 }

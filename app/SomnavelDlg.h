@@ -71,11 +71,11 @@ private:
     void ShowTrayMenu();
 
     CTabCtrl m_tabCtrl;
-    HICON m_hIcon;
     // Start with only the tray icon when set; people who start the program should see it.
     bool m_bHideOnFirstShow = false;
+    // The program's icon: the tray's normal image, and the window's big, small and drag icon.
     HICON m_hIconNormal = nullptr;
-    HICON m_hIconBlank = nullptr;
+    HICON m_hIconBlank = nullptr; // shows as an empty place
     HICON m_hIconDigit[10] = {};
     NOTIFYICONDATAW m_nid = {};
     TrayIconKind m_eTrayIcon = TRAY_ICON_NORMAL;

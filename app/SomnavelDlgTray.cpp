@@ -5,9 +5,8 @@
 #include "resource.h"
 
 void CSomnavelDlg::LoadTrayIcons() {
-    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    const HINSTANCE hInstance = AfxGetInstanceHandle();
     m_hIconNormal = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    m_hIconBlank = nullptr;
     for (int n = 0; n < 10; ++n)
         m_hIconDigit[n] = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDI_DIGIT_0 + n));
 }
@@ -15,9 +14,10 @@ void CSomnavelDlg::LoadTrayIcons() {
 namespace {
 
 // Copies a text into the tooltip field, cut between characters when it would not fit. The field
-// holds 128 UTF-16 units; the text is cut as it always was, to 128 GBK bytes with the NUL, so that
-// the tooltip reads the same on every system (and fits: no GBK character takes more than one
-// UTF-16 unit).
+// holds 128 UTF-16 units; the text is cut to 128 GBK bytes with the NUL, in the bytes the program
+// holds it in, as the core fits every text (it has no platform to count UTF-16 units with): the
+// tooltip reads the same on every system, and fits, since no GBK character takes more than one
+// UTF-16 unit.
 void CopyTip(WCHAR (&szTip)[128], const std::string& strText) {
     AfxCopyWideField(szTip, 128, FitToField(strText, 128));
 }
@@ -32,7 +32,6 @@ void CSomnavelDlg::AddTrayIcon() {
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_nid.uCallbackMessage = WM_TRAYNOTIFY;
     m_nid.hIcon = m_hIconNormal;
-    m_eTrayIcon = TRAY_ICON_NORMAL;
     // The platform's full record in this build: 976 bytes in a 64-bit one (a 32-bit build's
     // would be 956; 508 is the 32-bit ANSI record).
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
@@ -89,8 +88,10 @@ void CSomnavelDlg::ShowTrayMenu() {
     CMenu* pPopup = menu.GetSubMenu(0);
     if (!pPopup)
         return;
-    // A menu whose owner is not in the foreground stays open when the user clicks elsewhere;
-    // the message posted afterwards lets the menu's loop see its end at once.
+    // A menu whose owner is not in the foreground stays open when the user clicks elsewhere, so
+    // the owner goes there first. A menu so opened shows and at once disappears the next time
+    // it opens, unless a message reaches its owner after it has closed: hence the harmless one
+    // posted once it has returned (the remarks on TrackPopupMenu).
     const HWND hWndUser = ::GetForegroundWindow();
     ::SetForegroundWindow(m_hWnd);
     pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);

@@ -11,8 +11,7 @@ BOOL CMenu::LoadMenu(UINT nIDResource) {
 }
 
 BOOL CMenu::DestroyMenu() {
-    delete m_pSubMenu; // borrowed: never destroys its handle
-    m_pSubMenu = nullptr;
+    m_pSubMenu.reset();
     BOOL bOk = FALSE;
     if (m_hMenu && m_bOwned)
         bOk = ::DestroyMenu(m_hMenu); // pop-ups go with their menu
@@ -26,9 +25,9 @@ CMenu* CMenu::GetSubMenu(int nPos) {
     if (!hSub)
         return nullptr;
     if (!m_pSubMenu)
-        m_pSubMenu = new CMenu;
+        m_pSubMenu = std::make_unique<CMenu>();
     m_pSubMenu->m_hMenu = hSub;
-    return m_pSubMenu;
+    return m_pSubMenu.get();
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {

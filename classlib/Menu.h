@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 class CWnd;
 
 class CMenu {
@@ -23,5 +25,5 @@ public:
 
 private:
     bool m_bOwned = false;
-    CMenu* m_pSubMenu = nullptr;
+    std::unique_ptr<CMenu> m_pSubMenu; // borrowed: never destroys its handle
 };

@@ -1,5 +1,7 @@
 #include "String.h"
 
+#include "WinApp.h"
+
 CWideText::CWideText(const char* psz) {
     m_szShort[0] = L'\0';
     if (!psz || !*psz)
@@ -39,8 +41,7 @@ void AfxCopyWideField(WCHAR* pField, int nChars, const std::string& str) {
 BOOL CString::LoadString(UINT nID) {
     const WCHAR* pwch = nullptr;
     // With a buffer size of 0 the call hands back a read-only pointer into the resource.
-    const int nLen =
-        ::LoadStringW(::GetModuleHandleW(nullptr), nID, reinterpret_cast<LPWSTR>(&pwch), 0);
+    const int nLen = ::LoadStringW(AfxGetInstanceHandle(), nID, reinterpret_cast<LPWSTR>(&pwch), 0);
     if (nLen <= 0 || !pwch) {
         m_str.clear();
         return FALSE;

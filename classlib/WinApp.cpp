@@ -4,10 +4,7 @@ namespace {
 CWinApp* g_pApp = nullptr;
 }
 
-CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_hInstance(::GetModuleHandleW(nullptr)), m_pszAppName(lpszAppName) {
-    g_pApp = this;
-}
+CWinApp::CWinApp() { g_pApp = this; }
 
 CWinApp::~CWinApp() {
     if (g_pApp == this)
@@ -21,10 +18,6 @@ int CWinApp::Run() {
         ::DispatchMessageW(&msg);
     }
     return ExitInstance();
-}
-
-HICON CWinApp::LoadIcon(UINT nIDResource) const {
-    return ::LoadIconW(m_hInstance, MAKEINTRESOURCEW(nIDResource));
 }
 
 CWinApp* AfxGetApp() { return g_pApp; }

@@ -8,7 +8,7 @@ class CWnd;
 
 class CWinApp : public CCmdTarget {
 public:
-    explicit CWinApp(LPCSTR lpszAppName = nullptr);
+    CWinApp();
     ~CWinApp() override;
 
     // FALSE ends the program without a message loop of the application's own.
@@ -16,16 +16,14 @@ public:
     virtual int Run();
     virtual int ExitInstance() { return 0; }
 
-    HICON LoadIcon(UINT nIDResource) const;
     // Without help content the help command does nothing.
     void OnHelp() {}
 
-    HINSTANCE m_hInstance;
-    LPCSTR m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
 };
 
 CWinApp* AfxGetApp();
+// The program's own module: the one source of its resources and the module of its hooks.
 HINSTANCE AfxGetInstanceHandle();
 // The program hosts no controls that need a container; kept for the application's start.
 inline void AfxEnableControlContainer() {}

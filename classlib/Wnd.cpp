@@ -7,7 +7,9 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-// The message being handled, for Default(). One UI thread runs all windows of the layer.
+// The message being handled, for Default(). These globals are the layer's state, unguarded: the
+// windows of the layer are made and served on one thread. Another thread may destroy an object,
+// whose window then stays (see ~CWnd).
 struct CurrentMessage {
     UINT nMsg;
     WPARAM wParam;
@@ -70,7 +72,9 @@ CWnd::~CWnd() {
         ::DestroyWindow(m_hWnd); // WM_NCDESTROY detaches
     else if (m_pfnSuper)
         UnsubclassWindow();
-    Unlink(); // a window of another thread may have outlived its DestroyWindow
+    // Destroyed on another thread, the object cannot destroy its window (DestroyWindow fails
+    // there): it leaves the list all the same, and the window's messages find no object.
+    Unlink();
     m_hWnd = nullptr;
 }
 
@@ -130,13 +134,6 @@ HWND CWnd::UnsubclassWindow() {
 }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
-
-CString CWnd::GetWindowText() const {
-    const int nLen = ::GetWindowTextLengthW(m_hWnd);
-    std::wstring str(static_cast<size_t>(nLen) + 1, L'\0');
-    const int nGot = ::GetWindowTextW(m_hWnd, &str[0], nLen + 1);
-    return CString(AfxNarrowText(str.c_str(), nGot > 0 ? nGot : 0));
-}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);

@@ -15,7 +15,6 @@ public:
     CWnd() = default;
     ~CWnd() override;
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // The object attached to a window by this layer, or null.
@@ -39,7 +38,6 @@ public:
     }
     BOOL RedrawWindow(UINT nFlags) { return ::RedrawWindow(m_hWnd, nullptr, nullptr, nFlags); }
     void SetWindowText(LPCSTR lpszString) { ::SetWindowTextW(m_hWnd, CWideText(lpszString)); }
-    CString GetWindowText() const;
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }

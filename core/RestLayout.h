@@ -1,7 +1,7 @@
 // Where the rest screen's three controls stand on a primary display of cx by cy pixels: one row
 // whose top lies 10 pixels above the middle, from 105 pixels left of the middle to 235 right of
 // it (not centred). The one rule for every placement, worked out afresh from the display's size
-// of the moment, whenever a control paints and whenever the display changes.
+// of the moment whenever a control paints (a change of display repaints every control).
 #pragma once
 
 struct RestControlPlace {

@@ -5,12 +5,9 @@
 
 BEGIN_MESSAGE_MAP(Dialog0, CDialog)
     ON_BN_CLICKED(IDC_AUTOSTART, &Dialog0::OnBnClickedAutostart)
-    ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 Dialog0::Dialog0(CWnd* pParent) : CDialog(IDD_PAGE_BASIC, pParent) {}
-
-int Dialog0::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) { return Default() == -1 ? -1 : 0; }
 
 BOOL Dialog0::OnInitDialog() {
     CDialog::OnInitDialog();

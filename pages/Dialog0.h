@@ -16,7 +16,6 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
-    int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     void OnBnClickedAutostart();
 
     DECLARE_MESSAGE_MAP()

@@ -53,12 +53,10 @@ TEST_F(UserTextsTest, MainWindowPagesAndTrayReadTheSameOnEverySystem) {
                                          L"v0.3新功能：不动键盘不动鼠标不计时"}),
               ChildTexts(m_app.Page(PAGE_BASIC)));
     // The picker shows its value in the program's format.
-    EXPECT_EQ((std::vector<std::wstring>{L"01小时00分", L"单位工作时间:", L"记时选项",
-                                         L"任务选项", L"1", L"休息时间:",
-                                         L"(分钟)(开发中，暂时强制1分钟)", L"导计时:",
-                                         L"00:59:57",
-                                         L"直接锁定(Windows自带锁定计算机功能，暂时无效)",
-                                         L"休息时强制锁定计算机"}),
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"01小时00分", L"单位工作时间:", L"记时选项", L"任务选项", L"1", L"休息时间:",
+                  L"(分钟)(开发中，暂时强制1分钟)", L"导计时:", L"00:59:57",
+                  L"直接锁定(Windows自带锁定计算机功能，暂时无效)", L"休息时强制锁定计算机"}),
               ChildTexts(m_app.Page(PAGE_REST)));
     EXPECT_EQ((std::vector<std::wstring>{L"V0.3 Beta", L"2011-05-06", L"作者:佚名",
                                          L"2011-05-06 v0.3Beta\n2011-04-21 v0.2Beta\n"
