@@ -11,9 +11,9 @@
 // set by a Windows parent does not reach them under Wine 8, so the program is started the way a
 // Unix shell starts it.
 //
-// Later, by name: under Wine no library loads a DLL by name in the program's process once it has
-// started in a way that the first test covers: Wine's user32 loads the theme library while it
-// sets itself up, before the program's first instruction, and its delayed imports search the
+// Later, by name: under Wine no library loads a DLL by name in the program's process, once it has
+// started, in a way that a plant shows: Wine's user32 loads the theme library while it sets
+// itself up, before the program's first instruction, and its delayed imports search the
 // program's folder whatever the program asked for. So the second test makes such a load itself,
 // inside the running program, as a system library would: LoadLibraryW of the bare name, on a
 // thread of the program's own. The name is dwmapi.dll, which programs commonly load by name.
@@ -129,7 +129,8 @@ std::set<std::string> LoadedOutsideKnownDlls(DWORD nProcessId) {
             if (setKnown.insert(DllKey(strDll)).second)
                 vecPending.push_back(DllKey(strDll));
     }
-    for (const auto& [strName, strPath] : mapPaths) {
+    for (const auto& entry : mapPaths) {
+        const std::string& strName = entry.first;
         if (strName != "somnavel.exe" && !setKnown.count(strName) &&
             !WINE_OWN_LIBRARIES.count(strName))
             setNames.insert(strName);
