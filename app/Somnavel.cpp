@@ -14,9 +14,11 @@ namespace {
 
 // A DLL loaded by its bare name (the system's own libraries load some so) is looked for in the
 // program's folder first: a file of that name planted beside Somnavel.exe, in a downloads folder
-// say, would run inside it. From here on only the system folder is searched. The call came to
-// Windows 7 with an update (KB2533623); it is looked up, because an import of it would keep the
-// program from starting on a system without it.
+// say, would run inside it. From here on only the system folder is searched. (The program imports
+// only known DLLs, which the system takes from its own copies; the common controls, which are
+// none, are loaded after this: CommonControls.h.) The call came to Windows 7 with an update
+// (KB2533623); it is looked up, because an import of it would keep the program from starting on
+// a system without it.
 void SearchDllsInSystemFolderOnly() {
     const HMODULE hKernel = ::GetModuleHandleW(L"kernel32.dll");
     const FARPROC pfn = hKernel ? ::GetProcAddress(hKernel, "SetDefaultDllDirectories") : nullptr;

@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "CommonControls.h"
 #include "WinApp.h"
 
 #include <commctrl.h>
@@ -20,9 +21,8 @@ void RegisterCommonControls() {
     static bool s_bDone = false;
     if (s_bDone)
         return;
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_DATE_CLASSES |
-                                                ICC_STANDARD_CLASSES};
-    s_bDone = ::InitCommonControlsEx(&icc) != FALSE;
+    s_bDone = AfxInitCommonControls(ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_DATE_CLASSES |
+                                    ICC_STANDARD_CLASSES) != FALSE;
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // What Somnavel.exe imports, read from its import table: no ANSI ("A") function of the system
 // that takes or gives text, so that no text of the program passes through the system's code
-// page (the interface must read the same on every Windows language).
+// page (the interface must read the same on every Windows language); and at its start no library
+// but Windows' known DLLs, which no file planted beside the program can stand in for.
+#include "KnownDlls.h"
+#include "PeImports.h"
+#include "Win32Test.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -24,70 +26,9 @@ const std::map<std::string, const char*> ALLOWED_A_IMPORTS = {
     {"OutputDebugStringA", "the runtime's debug messages, which no user sees"},
 };
 
-struct Import {
-    std::string strDll;
-    std::string strName;
-};
-
-std::vector<char> ReadFile(const char* pszPath) {
-    std::ifstream file(pszPath, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file),
-                             std::istreambuf_iterator<char>());
-}
-
-// The imports by name of a 64-bit PE file, from its bytes.
-std::vector<Import> ImportsOf(const std::vector<char>& vecFile) {
-    std::vector<Import> vecImports;
-    auto At = [&](size_t nOffset, size_t nSize) -> const char* {
-        return nOffset + nSize <= vecFile.size() ? vecFile.data() + nOffset : nullptr;
-    };
-    const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(At(0, sizeof(IMAGE_DOS_HEADER)));
-    if (!pDos || pDos->e_magic != IMAGE_DOS_SIGNATURE)
-        return vecImports;
-    const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(
-        At(static_cast<size_t>(pDos->e_lfanew), sizeof(IMAGE_NT_HEADERS64)));
-    if (!pNt || pNt->Signature != IMAGE_NT_SIGNATURE ||
-        pNt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
-        return vecImports;
-    const auto* pSections = IMAGE_FIRST_SECTION(pNt);
-    const WORD nSections = pNt->FileHeader.NumberOfSections;
-    // A relative virtual address as an offset in the file.
-    auto FileOffset = [&](DWORD dwRva) -> size_t {
-        for (WORD n = 0; n < nSections; ++n) {
-            const IMAGE_SECTION_HEADER& s = pSections[n];
-            if (dwRva >= s.VirtualAddress && dwRva < s.VirtualAddress + s.SizeOfRawData)
-                return dwRva - s.VirtualAddress + s.PointerToRawData;
-        }
-        return vecFile.size();
-    };
-    const IMAGE_DATA_DIRECTORY& dir =
-        pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (size_t nOffset = FileOffset(dir.VirtualAddress);;
-         nOffset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-        const auto* pDesc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
-            At(nOffset, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
-        if (!pDesc || pDesc->Name == 0)
-            break;
-        const char* pszDll = At(FileOffset(pDesc->Name), 1);
-        const DWORD dwThunks =
-            pDesc->OriginalFirstThunk ? pDesc->OriginalFirstThunk : pDesc->FirstThunk;
-        for (size_t nThunk = FileOffset(dwThunks);; nThunk += sizeof(ULONGLONG)) {
-            const auto* pThunk = reinterpret_cast<const ULONGLONG*>(At(nThunk, sizeof(ULONGLONG)));
-            if (!pThunk || *pThunk == 0)
-                break;
-            if (*pThunk & IMAGE_ORDINAL_FLAG64)
-                continue;
-            const char* pszName = At(FileOffset(static_cast<DWORD>(*pThunk)) + sizeof(WORD), 1);
-            if (pszDll && pszName)
-                vecImports.push_back({pszDll, pszName});
-        }
-    }
-    return vecImports;
-}
-
 // True if the DLL has a W twin of this function (CreateEventA: CreateEventW): then the function
 // is one of the system's ANSI forms.
-bool HasWideTwin(const Import& import) {
+bool HasWideTwin(const PeImport& import) {
     const std::string& strName = import.strName;
     if (strName.size() < 2 || strName.back() != 'A')
         return false;
@@ -103,10 +44,10 @@ bool HasWideTwin(const Import& import) {
 } // namespace
 
 TEST(ExeImportsTest, NoAnsiFunctionThatTakesOrGivesText) {
-    const std::vector<Import> vecImports = ImportsOf(ReadFile(SOMNAVEL_EXE_PATH));
+    const std::vector<PeImport> vecImports = PeImportsOf(WideAscii(SOMNAVEL_EXE_PATH)).vecFunctions;
     ASSERT_LT(50u, vecImports.size()) << "the import table was not read";
     std::set<std::string> setDlls;
-    for (const Import& import : vecImports) {
+    for (const PeImport& import : vecImports) {
         setDlls.insert(import.strDll);
         if (HasWideTwin(import)) {
             EXPECT_TRUE(ALLOWED_A_IMPORTS.count(import.strName))
@@ -116,8 +57,19 @@ TEST(ExeImportsTest, NoAnsiFunctionThatTakesOrGivesText) {
     }
     // The reader sees the program's own calls: a W function the program surely makes.
     bool bSeesOwnCalls = false;
-    for (const Import& import : vecImports)
+    for (const PeImport& import : vecImports)
         bSeesOwnCalls = bSeesOwnCalls || import.strName == "Shell_NotifyIconW";
     EXPECT_TRUE(bSeesOwnCalls);
     EXPECT_TRUE(setDlls.count("USER32.dll")) << "no USER32 imports read";
+}
+
+// A library outside the known DLLs is looked for in the program's folder first, and a load-time
+// import is resolved before the program's first statement can restrict the search: such a library
+// is loaded later, from the system folder.
+TEST(ExeImportsTest, LoadsAtItsStartOnlyKnownDlls) {
+    const std::vector<std::string> vecDlls = PeImportsOf(WideAscii(SOMNAVEL_EXE_PATH)).vecDlls;
+    ASSERT_LT(3u, vecDlls.size()) << "the import table was not read";
+    for (const std::string& strDll : vecDlls)
+        EXPECT_TRUE(IsKnownDll(strDll)) << strDll << " is no known DLL: a file of that name "
+                                        << "beside Somnavel.exe would be loaded at its start";
 }

@@ -13,3 +13,16 @@ const char* TestWindowClass(const char* pszName, WNDPROC pfnProc, int nWndExtra,
         return pszName;
     return nullptr;
 }
+
+bool StartUnixProgram(const std::wstring& strCommandLine) {
+    std::wstring strMutable = strCommandLine;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, &strMutable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}

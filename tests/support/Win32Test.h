@@ -38,6 +38,11 @@ const char* TestWindowClass(const char* pszName, WNDPROC pfnProc, int nWndExtra 
 // An ASCII text (a registry path, say) for a W call.
 inline std::wstring WideAscii(const char* psz) { return std::wstring(psz, psz + lstrlenA(psz)); }
 
+// Starts a Unix program on the session's display, as Wine does when given its path on drive Z:
+// ("Z:\\usr\\bin\\xdotool key Return"). Its process handle tells nothing about the program's
+// end, so callers wait for its effect instead. False if it could not be started.
+bool StartUnixProgram(const std::wstring& strCommandLine);
+
 inline std::string ClassNameOf(HWND hWnd) {
     char sz[256] = "";
     ::GetClassNameA(hWnd, sz, sizeof sz);

@@ -1,6 +1,7 @@
 // A DLL that stands in for a library of the system, planted beside a program: when a process
-// loads it, it sets the event the test made. It exports nothing, so a caller that wants a
-// function of the real library gets none.
+// loads it, it sets the event the test made and ends the process with its own code, before any
+// caller can want a function of the real library (it exports none: a load-time import of one
+// would find nothing, and Wine would end the program with a crash report on the first call).
 #include "DllProbe.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@ BOOL WINAPI DllMain(HINSTANCE /*hInstance*/, DWORD nReason, LPVOID /*pReserved*/
             ::SetEvent(hLoaded);
             ::CloseHandle(hLoaded);
         }
+        ::TerminateProcess(::GetCurrentProcess(), DLL_PROBE_EXIT_CODE);
     }
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "SessionInstance.h"
 #include "Wait.h"
+#include "Win32Test.h"
 
 #include <map>
 
@@ -40,16 +41,28 @@ LONGLONG FileTimeMs(const FILETIME& ft) {
 
 std::wstring AppExePathW() { return Wide(AppExePath()); }
 
-bool EndLeftoverProgram() {
+namespace {
+
+// The record of the program that runs for this user now; all 0 when none runs.
+SessionRecord RunningProgram() {
+    SessionRecord record{};
     const HANDLE hMapping = ::OpenFileMappingW(FILE_MAP_READ, FALSE, SessionObjectName().c_str());
     if (!hMapping)
-        return false;
-    SessionRecord record{};
+        return record;
     if (const void* pView = ::MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof record)) {
         record = *static_cast<const SessionRecord*>(pView);
         ::UnmapViewOfFile(pView);
     }
     ::CloseHandle(hMapping);
+    return record;
+}
+
+} // namespace
+
+bool EndLeftoverProgram() {
+    const SessionRecord record = RunningProgram();
+    if (record.nProcessId == 0)
+        return false;
     const HANDLE hProcess =
         ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, record.nProcessId);
     if (!hProcess)
@@ -114,6 +127,28 @@ bool CAppProcess::LaunchCommand(const std::wstring& strCommandLine,
         WindowCounters()[m_hWindowEvents] = &m_nWindowsMade;
     ::ResumeThread(m_pi.hThread);
     return true;
+}
+
+bool CAppProcess::StartFromUnix(const std::wstring& strVariables, const std::wstring& strExePath,
+                                AppStart eStart) {
+    End();
+    Reset(0, 0);
+    m_strCommandLine.clear();
+    if (!StartUnixProgram(L"Z:\\usr\\bin\\env " + strVariables + L" wine \"" + strExePath + L"\""))
+        return false;
+    PumpUntil(
+        [this] {
+            const DWORD nProcessId = RunningProgram().nProcessId;
+            if (nProcessId != 0)
+                m_pi.hProcess = ::OpenProcess(PROCESS_TERMINATE |
+                                                  PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+                                              FALSE, nProcessId);
+            m_pi.dwProcessId = m_pi.hProcess ? nProcessId : 0;
+            return m_pi.hProcess != nullptr;
+        },
+        20000);
+    Reset(m_pi.dwProcessId, 0);
+    return m_pi.hProcess && WaitForWindows(eStart);
 }
 
 // A shown window is visible a moment before the show activates it: a test that gave the

@@ -41,6 +41,15 @@ public:
     bool Launch(const std::string& strArguments = "");
     bool LaunchCommand(const std::wstring& strCommandLine, const std::wstring& strDirectory);
     bool WaitForWindows(AppStart eStart = START_SHOWN);
+    // Runs the program at strExePath as a Unix shell would start it, `wine` with the variables
+    // strVariables ("NAME=value ...", for env) added to the session's environment, and waits
+    // for its windows as Start does. What Wine must read before the program's imports are
+    // loaded goes so: a variable given by a Windows parent reaches the new process too late
+    // for them (WINEDLLOVERRIDES, say). The process started is a Unix one, whose handle tells
+    // nothing of the program: the program is found by the object through which a later start
+    // finds it, and its window creations are not counted.
+    bool StartFromUnix(const std::wstring& strVariables, const std::wstring& strExePath,
+                       AppStart eStart = START_SHOWN);
     bool IsRunning() const;
     bool WaitForExit(DWORD nTimeoutMs = 10000);
     // The program's exit code once it has ended; STILL_ACTIVE while it runs.

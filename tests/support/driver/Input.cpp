@@ -59,17 +59,6 @@ void XClickAt(POINT pt) {
 }
 
 bool XKeys(const char* pszActions) {
-    // Wine starts a Unix program on the same display when given its path on drive Z:. Its
-    // process handle tells nothing about the program's end, so callers wait for the keys'
-    // effect instead.
-    std::string strCommand = std::string("Z:\\usr\\bin\\xdotool ") + pszActions;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &si, &pi))
-        return false;
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return true;
+    // Callers wait for the keys' effect: the program's end cannot be seen.
+    return StartUnixProgram(L"Z:\\usr\\bin\\xdotool " + WideAscii(pszActions));
 }
