@@ -45,11 +45,11 @@ wine_session_env() {
     { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 
-# Registry settings of the test prefix. Fonts: Wine's own (Marlett draws the caption's buttons,
-# Tahoma and the rest stand for the system's), which Debian's Wine does not look for where
-# fonts-wine puts them; and for the dialog fonts the program asks for, which a Chinese Windows
-# maps to SimSun, a Song face whose 9 pt at 96 DPI gives the dialog units SimSun gives there:
-# 12 px high, 6 px for each of the 52 letters, so a 307x153 page is 461x230 pixels.
+# Registry settings of the test prefix. Fonts: Wine's own (Marlett draws the caption's buttons),
+# in the folder fonts-wine fills, where Debian's Wine does not look; and for the dialog fonts
+# the program asks for (SimSun and NSimSun on a Chinese Windows, MS Shell Dlg included) a Song
+# face that gives their dialog units at 9 pt and 96 DPI: 12 px high, 6 px for each of the 52
+# letters, so that a 307x153 page is 461x230 pixels, as there.
 # Windows: unmanaged (without a window manager, hiding a managed window stalls ~2 s).
 wine_prefix_settings() {
     local reg="$WINEPREFIX/somnavel-settings.reg"
