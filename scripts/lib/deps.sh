@@ -1,10 +1,13 @@
 # Installs with apt-get whatever the builds and tests need and the machine lacks.
 SOMNAVEL_PACKAGES="cmake make g++ libgtest-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales clang-tidy clang-format"
+  wine wine64 xvfb x11-utils xdotool fonts-wine fonts-arphic-gbsn00lp imagemagick locales
+  clang-tidy clang-format"
 # xdotool: the tests press keys through the X server, and scripts/pictures clicks tabs with it.
 # clang-tidy: scripts/tidy reads the program with it; clang-format: scripts/format checks the
 # sources' layout with it.
+# fonts-wine: Wine's own fonts (Marlett draws the caption's buttons); fonts-arphic-gbsn00lp: a
+# Song face with SimSun's dialog units, which the Wine sessions put in for SimSun.
 
 somnavel_install_deps() {
     local missing=""

@@ -45,18 +45,24 @@ wine_session_env() {
     { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 
-# Registry settings of the test prefix: Chinese fonts for the dialog fonts the program asks
-# for, and unmanaged windows (without a window manager, hiding a managed window stalls ~2 s).
+# Registry settings of the test prefix. Fonts: Wine's own (Marlett draws the caption's buttons),
+# in the folder fonts-wine fills, where Debian's Wine does not look; and for the dialog fonts
+# the program asks for (SimSun and NSimSun on a Chinese Windows, MS Shell Dlg included) a Song
+# face that gives their dialog units at 9 pt and 96 DPI: 12 px high, 6 px for each of the 52
+# letters, so that a 307x153 page is 461x230 pixels, as there.
+# Windows: unmanaged (without a window manager, hiding a managed window stalls ~2 s).
 wine_prefix_settings() {
     local reg="$WINEPREFIX/somnavel-settings.reg"
     printf '%s\r\n' \
         'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_CURRENT_USER\Software\Wine\Fonts]' \
+        '"Path"="Z:\\usr\\share\\wine\\fonts"' '' \
         '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-        '"SimSun"="WenQuanYi Zen Hei"' \
-        '"NSimSun"="WenQuanYi Zen Hei Mono"' \
-        '"宋体"="WenQuanYi Zen Hei"' \
-        '"新宋体"="WenQuanYi Zen Hei Mono"' \
-        '"MS Shell Dlg"="WenQuanYi Zen Hei"' '' \
+        '"SimSun"="AR PL SungtiL GB"' \
+        '"NSimSun"="AR PL SungtiL GB"' \
+        '"宋体"="AR PL SungtiL GB"' \
+        '"新宋体"="AR PL SungtiL GB"' \
+        '"MS Shell Dlg"="AR PL SungtiL GB"' '' \
         '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
         '"Managed"="N"' \
         '"Decorated"="N"' '' |
