@@ -1,5 +1,5 @@
-// What another process holds, counted from outside under Wine, where GetProcessHandleCount and
-// GetGuiResources read 0 for any process but the caller's.
+// What a process holds, counted under Wine, where GetProcessHandleCount and GetGuiResources read
+// 0 for any process but the caller's, and GetGuiResources 0 for the caller's own too (Wine 8).
 #pragma once
 
 #include <windows.h>
