@@ -19,5 +19,7 @@ enum TrayIconKind {
 constexpr TrayIconKind DigitIconKind(int nDigit) {
     return static_cast<TrayIconKind>(TRAY_ICON_DIGIT_0 + nDigit);
 }
+// The digits follow each other without a gap: the tray takes digit n's icon at eKind - DIGIT_0.
+static_assert(DigitIconKind(9) == TRAY_ICON_DIGIT_9, "the ten digit kinds are consecutive");
 
 TrayIconKind ChooseBlinkIcon(int nRemainSeconds, TrayIconKind eCurrent);

@@ -1,5 +1,5 @@
 // Resource symbols. Included by the resource script and by C++ code alike, so
-// it holds nothing but numeric #defines (the resource compiler reads no C++).
+// it holds numeric #defines, and C++ only where the resource compiler does not look.
 #pragma once
 
 // Dialog templates.
@@ -24,6 +24,12 @@
 
 // 146 also names the tray menu: a menu and an icon group are different resource types.
 #define IDR_TRAY_MENU 146
+
+#ifndef RC_INVOKED
+// The program loads digit n's icon as group IDI_DIGIT_0 + n.
+static_assert(IDI_DIGIT_9 == IDI_DIGIT_0 + 9, "the digit icon groups are numbered without a gap");
+static_assert(IDI_DIGIT_0 + 9 == 146, "digit 9 is icon group 146");
+#endif
 
 #define IDS_APP_TITLE 102
 

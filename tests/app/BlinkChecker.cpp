@@ -1,10 +1,32 @@
 #include "BlinkChecker.h"
 
 #include "Countdown.h"
+#include "TrayIconRule.h"
 
 namespace {
 
 const int PHASES_AT_ONE[] = {1, 0, 3600};
+
+TrayIconKind KindOf(int nKind) {
+    if (nKind == ICON_NORMAL)
+        return TRAY_ICON_NORMAL;
+    if (nKind == ICON_BLANK)
+        return TRAY_ICON_BLANK;
+    return DigitIconKind(nKind);
+}
+
+int NumberOf(TrayIconKind eKind) {
+    if (eKind == TRAY_ICON_NORMAL)
+        return ICON_NORMAL;
+    if (eKind == TRAY_ICON_BLANK)
+        return ICON_BLANK;
+    return eKind - TRAY_ICON_DIGIT_0;
+}
+
+// The icon that a blink step shows after nCurrent, with nRemain seconds left.
+int NextBlinkIcon(int nRemain, int nCurrent) {
+    return NumberOf(ChooseBlinkIcon(nRemain, KindOf(nCurrent)));
+}
 
 } // namespace
 
@@ -14,14 +36,6 @@ std::string IconKindName(int nKind) {
     if (nKind == ICON_BLANK)
         return "blank";
     return "digit " + std::to_string(nKind);
-}
-
-int NextBlinkIcon(int nRemain, int nCurrent) {
-    if (nRemain >= 0 && nRemain <= 9)
-        return nCurrent == nRemain ? ICON_BLANK : nRemain;
-    if (nRemain >= 10 && nRemain <= 20)
-        return nCurrent == ICON_NORMAL ? ICON_BLANK : ICON_NORMAL;
-    return ICON_NORMAL;
 }
 
 CBlinkChecker::CBlinkChecker(const TrayRecord& add)

@@ -1,7 +1,8 @@
 // Follows the tray records of one program through the blinking of its icon and checks every
-// record against the rule a user sees: from 20 down to 10 remaining seconds the program icon and
-// an empty slot take turns, below 10 the digit of the remaining seconds and the empty slot, and
-// during the rest the digit 0 and the empty slot.
+// record against the blink rule of the program's core (ChooseBlinkIcon, whose own test holds it
+// against what a user sees): from 20 down to 10 remaining seconds the program icon and an empty
+// slot take turns, below 10 the digit of the remaining seconds and the empty slot, and during the
+// rest the digit 0 and the empty slot.
 #pragma once
 
 #include "TrayObserver.h"
@@ -15,9 +16,6 @@ const int ICON_BLANK = -1;
 // 0..9: the icon of that digit.
 
 std::string IconKindName(int nKind);
-
-// The icon that a blink step shows after nCurrent, with nRemain seconds left.
-int NextBlinkIcon(int nRemain, int nCurrent);
 
 class CBlinkChecker {
 public:

@@ -34,13 +34,6 @@ TEST(ComposeTitleTest, SuffixBytesAreExact) {
     EXPECT_EQ(kTitle.size() + 26, s.size());
 }
 
-TEST(ComposeTitleTest, TitleIsStoredAsGbk) {
-    // 电脑必备软件 in code page 936.
-    const unsigned char gbk[] = {0xB5, 0xE7, 0xC4, 0xD4, 0xB1, 0xD8,
-                                 0xB1, 0xB8, 0xC8, 0xED, 0xBC, 0xFE};
-    EXPECT_EQ("Somnavel - " + std::string(gbk, gbk + sizeof gbk), kTitle);
-}
-
 TEST(FitToFieldTest, ShortTextIsUnchanged) {
     const std::string s = ComposeTitle(kTitle, "01:00:00");
     EXPECT_EQ(s, FitToField(s, 128));

@@ -80,9 +80,4 @@ TEST(ChooseBlinkIconTest, FollowsTheBlinkTable) {
     }
 }
 
-TEST(ChooseBlinkIconTest, DigitsAreConsecutive) {
-    EXPECT_EQ(TRAY_ICON_DIGIT_9, DigitIconKind(9));
-    EXPECT_EQ(TRAY_ICON_DIGIT_9, TRAY_ICON_DIGIT_0 + 9);
-}
-
 } // namespace

@@ -60,8 +60,6 @@ TEST(ResourceCatalogueTest, EveryResourceOfTheCatalogueExists) {
             << "type " << nType << " id " << nId;
     }
     EXPECT_EQ(std::vector<WORD>{LANG_EN_US}, ResourceLanguages(RES_TYPE_MANIFEST, 1));
-    EXPECT_EQ(IDI_DIGIT_9, IDI_DIGIT_0 + 9);
-    EXPECT_EQ(146, IDI_DIGIT_0 + 9);
 }
 
 TEST(ResourceCatalogueTest, TitleStringInUtf16AndInGbk) {

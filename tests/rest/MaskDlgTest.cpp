@@ -1,15 +1,20 @@
 // The rest screen as a window: place, looks, the elapsed display, the minimum rest and its
-// reminder, what a second rest keeps, and a rest timer that cannot be made.
+// reminder, what a second rest keeps and what rests leave behind, and a rest timer that cannot
+// be made.
+#include "CaseName.h"
 #include "Input.h"
 #include "MaskDlg.h"
 #include "PlatformFaults.h"
+#include "ProcessResources.h"
 #include "RestRun.h"
 #include "RestScreenSupport.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -17,6 +22,14 @@ std::string RectText(const RECT& rc) {
     std::ostringstream os;
     os << "{" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << "}";
     return os.str();
+}
+
+// The GDI objects this process holds now, but for Wine's cache of device contexts for drawing in
+// windows, each with a region and a drawing surface of its own: now and then a paint finds every
+// one of them taken and adds one for good.
+long GdiObjects() {
+    const ProcessResources r = ReadProcessResources(::GetCurrentProcessId());
+    return r.nGdiObjects - r.nGdiDcs - r.nGdiRegions - r.nGdiSurfaces;
 }
 
 // Keep the pointer off every window of the test (a window that appears under it gets a
@@ -39,6 +52,20 @@ TEST_F(RestScreenTest, CoversThePrimaryDisplay) {
         ::GetClientRect(d.Screen(), &rc);
         EXPECT_EQ(RectText(rc), "{0, 0, 800, 600}") << "no frame";
         EXPECT_TRUE(::IsWindowVisible(d.Screen()));
+    });
+}
+
+// A display turned on its side during the rest (800 x 600 to 600 x 800, as the metrics the rest
+// screen reads tell it): the rest screen takes the new shape, down to the new bottom.
+TEST_F(RestScreenTest, TakesTheShapeOfADisplayTurnedOnItsSide) {
+    RunRest([](CRestDriver& d) {
+        ASSERT_TRUE(WaitForControlsInPlace(d));
+        const CScreenSizeFault turned(600, 800);
+        ASSERT_TRUE(turned.IsActive()) << "the program does not import GetSystemMetrics";
+        ::SendMessageA(d.Screen(), WM_DISPLAYCHANGE, 32, MAKELPARAM(600, 800));
+        RECT rc{};
+        ::GetWindowRect(d.Screen(), &rc);
+        EXPECT_EQ(RectText(rc), "{0, 0, 600, 800}");
     });
 }
 
@@ -160,33 +187,19 @@ TEST_F(RestScreenTest, OnlyTheThreeControlsGetWhiteOnBlackColours) {
         for (const auto& c : cases) {
             ::SetTextColor(hdc, RGB(1, 2, 3));
             ::SetBkColor(hdc, RGB(4, 5, 6));
-            const auto hbr = reinterpret_cast<HBRUSH>(::SendMessageA(
-                hScreen, c.nMsg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(c.hCtrl)));
+            ::SendMessageA(hScreen, c.nMsg, reinterpret_cast<WPARAM>(hdc),
+                           reinterpret_cast<LPARAM>(c.hCtrl));
             const int nId = ::GetDlgCtrlID(c.hCtrl);
             if (c.bRestColours) {
-                EXPECT_EQ(hbr, g_hbrRestControls) << nId;
                 EXPECT_EQ(::GetTextColor(hdc), RGB(255, 255, 255)) << nId;
                 EXPECT_EQ(::GetBkColor(hdc), RGB(0, 0, 0)) << nId;
             } else {
-                EXPECT_NE(hbr, g_hbrRestControls) << nId;
                 EXPECT_NE(::GetTextColor(hdc), RGB(255, 255, 255)) << nId;
                 EXPECT_EQ(RectText(RectIn(hOther, hScreen)), "{10, 20, 40, 60}") << "not moved";
             }
         }
         ::DeleteDC(hdc);
         d.OnUiThread([hOther] { ::DestroyWindow(hOther); });
-        EXPECT_NE(g_hbrRestControls, nullptr);
-    });
-}
-
-TEST_F(RestScreenTest, AsksForTheOneSecondRestTimer) {
-    RunRest([this](CRestDriver& d) {
-        const std::vector<CTimerRequest> requests = m_timer.Requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].hWnd, d.Screen());
-        EXPECT_EQ(requests[0].nIDEvent, 1u);
-        EXPECT_EQ(requests[0].nElapse, 1000u);
-        EXPECT_EQ(requests[0].pfnTimer, nullptr);
     });
 }
 
@@ -216,24 +229,45 @@ TEST_F(RestScreenTest, ElapsedDisplayCountsTheTicks) {
     });
 }
 
-// A click before the minimum, after a number of ticks.
-class RestScreenEarlyClick : public RestScreenTest, public testing::WithParamInterface<int> {};
+// A click on the continue button after a number of rest seconds. Before the minimum it brings
+// the reminder and leaves the count as it was, and a click once the minimum has passed ends the
+// rest all the same; from the minimum on it ends the rest at once, without a reminder.
+struct CClickCase {
+    const char* pszName;
+    int nTicks;
+    bool bEnds;
+};
 
-TEST_P(RestScreenEarlyClick, ShowsTheReminderAndKeepsTheCount) {
-    const int nTicks = GetParam();
-    RunRest([nTicks](CRestDriver& d) {
-        d.Tick(nTicks);
-        ASSERT_TRUE(ClickAndExpectReminder(d));
-        EXPECT_EQ(d.Elapsed(), nTicks ? ElapsedText(0, 0, nTicks) : L"");
-        d.Tick();
-        EXPECT_EQ(d.Elapsed(), ElapsedText(0, (nTicks + 1) / 60, (nTicks + 1) % 60))
-            << "the count was not touched";
-        ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(d.WaitForEnd());
+const CClickCase kClickCases[] = {
+    {"AtOnce", 0, false},          {"AfterASecond", 1, false}, {"HalfWay", 30, false},
+    {"ASecondEarly", 59, false},   {"AtTheMinimum", 60, true}, {"ASecondLate", 61, true},
+    {"TenMinutesLate", 600, true},
+};
+
+class RestScreenClick : public RestScreenTest, public testing::WithParamInterface<CClickCase> {};
+
+TEST_P(RestScreenClick, EndsTheRestWithIdOkOnlyFromTheMinimumOn) {
+    const CClickCase& c = GetParam();
+    const INT_PTR nResult = RunRest([&c](CRestDriver& d) {
+        d.Tick(c.nTicks);
+        if (!c.bEnds) {
+            ASSERT_TRUE(ClickAndExpectReminder(d));
+            EXPECT_EQ(d.Elapsed(), c.nTicks ? ElapsedText(0, 0, c.nTicks) : L"");
+            d.Tick();
+            EXPECT_EQ(d.Elapsed(), ElapsedText(0, (c.nTicks + 1) / 60, (c.nTicks + 1) % 60))
+                << "the count was not touched";
+            d.Tick(MIN_REST_SECONDS - c.nTicks - 1);
+        }
+        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(d.WaitForEnd())
+            << "still up after " << std::max(c.nTicks, MIN_REST_SECONDS) << " ticks";
+        EXPECT_EQ(d.FindMessageBox(), nullptr);
     });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenEarlyClick, testing::Values(0, 1, 30, 59));
+INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenClick, testing::ValuesIn(kClickCases), CaseName());
 
 TEST_F(RestScreenTest, TicksGoOnWhileTheReminderIsOpen) {
     RunRest([](CRestDriver& d) {
@@ -252,35 +286,7 @@ TEST_F(RestScreenTest, TicksGoOnWhileTheReminderIsOpen) {
     });
 }
 
-TEST_F(RestScreenTest, ClickAtTheMinimumEndsTheRestWithIdOk) {
-    const INT_PTR nResult = RunRest([](CRestDriver& d) {
-        d.Tick(59);
-        ASSERT_TRUE(ClickAndExpectReminder(d));
-        d.Tick();
-        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
-        EXPECT_TRUE(d.WaitForEnd()) << "still up after 60 ticks";
-        EXPECT_EQ(d.FindMessageBox(), nullptr);
-    });
-    EXPECT_EQ(nResult, IDOK);
-}
-
-class RestScreenLateClick : public RestScreenTest, public testing::WithParamInterface<int> {};
-
-TEST_P(RestScreenLateClick, EndsTheRestWithIdOk) {
-    const int nTicks = GetParam();
-    const INT_PTR nResult = RunRest([nTicks](CRestDriver& d) {
-        d.Tick(nTicks);
-        ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
-        EXPECT_TRUE(d.WaitForEnd());
-        EXPECT_EQ(d.FindMessageBox(), nullptr);
-    });
-    EXPECT_EQ(nResult, IDOK);
-    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ticks, RestScreenLateClick, testing::Values(60, 61, 600));
-
-TEST_F(RestScreenTest, SecondRestStartsAfreshAndReusesTheBrush) {
+TEST_F(RestScreenTest, SecondRestStartsAfresh) {
     auto oneRest = [](int nTicks) {
         return RunRest([nTicks](CRestDriver& d) {
             EXPECT_EQ(d.Elapsed(), L"") << "a new rest starts empty";
@@ -293,16 +299,48 @@ TEST_F(RestScreenTest, SecondRestStartsAfreshAndReusesTheBrush) {
         });
     };
     EXPECT_EQ(oneRest(75), IDOK);
-    const HBRUSH hbrFirst = g_hbrRestControls;
-    ASSERT_NE(hbrFirst, nullptr);
-
     EXPECT_EQ(oneRest(60), IDOK);
-    EXPECT_EQ(g_hbrRestControls, hbrFirst);
-    EXPECT_EQ(::GetObjectType(hbrFirst), static_cast<DWORD>(OBJ_BRUSH)) << "still a live brush";
-    LOGBRUSH lb{};
-    ASSERT_EQ(::GetObjectA(hbrFirst, sizeof lb, &lb), static_cast<int>(sizeof lb));
-    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
-    EXPECT_EQ(lb.lbColor, RGB(0, 0, 0));
+}
+
+// Rests, each painted anew a few times as a rest is (a display change, a window above it that
+// goes), leave no GDI object behind: the process holds as many after the third as after the
+// first, which makes what the rest screen keeps for the process. Every rest paints its texts
+// white on black as the first did.
+TEST_F(RestScreenTest, RestsLeaveNoGdiObjectBehind) {
+    const HBRUSH hbrCheck = ::CreateSolidBrush(RGB(1, 2, 3));
+    const long nWithCheck = GdiObjects();
+    ::DeleteObject(hbrCheck);
+    ASSERT_EQ(nWithCheck - 1, GdiObjects()) << "the process's GDI objects cannot be counted";
+
+    auto oneRest = [] {
+        return RunRest([](CRestDriver& d) {
+            d.Tick();
+            ASSERT_TRUE(WaitForControlsInPlace(d));
+            const HWND hScreen = d.Screen();
+            for (int n = 0; n < 3; ++n)
+                ASSERT_TRUE(d.OnUiThread([hScreen] {
+                    ::RedrawWindow(hScreen, nullptr, nullptr,
+                                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                }));
+            for (const char* pszClass : {"Static", "Edit"}) {
+                HWND hCtrl = d.Control(pszClass);
+                RECT rc{};
+                ::GetClientRect(hCtrl, &rc);
+                CPixelCount count;
+                PollUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
+                EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
+                EXPECT_EQ(count.nOther, 0) << pszClass << ": on black";
+            }
+            d.Tick(MIN_REST_SECONDS - 1);
+            ::PostMessageA(::GetDlgItem(hScreen, IDOK), BM_CLICK, 0, 0);
+            EXPECT_TRUE(d.WaitForEnd());
+        });
+    };
+    EXPECT_EQ(oneRest(), IDOK);
+    const long nAfterFirst = GdiObjects();
+    EXPECT_EQ(oneRest(), IDOK);
+    EXPECT_EQ(oneRest(), IDOK);
+    EXPECT_EQ(nAfterFirst, GdiObjects()) << "GDI objects grew over two rests";
 }
 
 // With a working timer only the ticks count, however far the clock has moved.
@@ -355,15 +393,20 @@ TEST(RestScreenWithoutTimer, ButtonGoesByTheClock) {
     EXPECT_EQ(g_hRestKeyboardHook, nullptr);
 }
 
-// The real timer, untouched: the first second shows after about a second.
+// The real timer, made as asked: the first second shows a second after the rest screen asked
+// for its timer, not at once and not after two.
 TEST(RestScreenRealTimer, ShowsTheFirstSecondAfterASecond) {
     ParkPointer();
-    RunRest([](CRestDriver& d) {
-        const DWORD dwStart = ::GetTickCount();
+    CTimerFault timer(CTimerFault::Kind::AsAsked);
+    ASSERT_TRUE(timer.IsActive());
+    RunRest([&timer](CRestDriver& d) {
+        const std::vector<CTimerRequest> requests = timer.Requests();
+        ASSERT_EQ(requests.size(), 1u);
         EXPECT_TRUE(PollUntil([&] { return !d.Elapsed().empty(); }, 5000));
-        const DWORD dwWaited = ::GetTickCount() - dwStart;
+        const DWORD dwWaited = ::GetTickCount() - requests[0].nAtMs;
         EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 1));
-        EXPECT_GE(dwWaited, 500u) << "a tick is a second, not at once";
+        EXPECT_GE(dwWaited, 900u) << "a rest second is a second, not less";
+        EXPECT_LT(dwWaited, 1900u) << "a rest second is a second, not two";
         ::PostMessageA(d.Screen(), WM_COMMAND, IDCANCEL, 0);
     });
 }

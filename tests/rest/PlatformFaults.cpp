@@ -14,12 +14,17 @@ SetTimerFn g_pfnRealSetTimer = nullptr;
 
 void RecordTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC pfnTimer) {
     std::lock_guard<std::mutex> lock(g_timerMutex);
-    g_timerRequests.push_back({hWnd, nIDEvent, nElapse, pfnTimer});
+    g_timerRequests.push_back({hWnd, nIDEvent, nElapse, pfnTimer, ::GetTickCount()});
 }
 
 UINT_PTR WINAPI StretchedSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC pfnTimer) {
     RecordTimer(hWnd, nIDEvent, nElapse, pfnTimer);
     return g_pfnRealSetTimer(hWnd, nIDEvent, USER_TIMER_MAXIMUM, pfnTimer);
+}
+
+UINT_PTR WINAPI RecordedSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC pfnTimer) {
+    RecordTimer(hWnd, nIDEvent, nElapse, pfnTimer);
+    return g_pfnRealSetTimer(hWnd, nIDEvent, nElapse, pfnTimer);
 }
 
 UINT_PTR WINAPI FailingSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC pfnTimer) {
@@ -28,6 +33,28 @@ UINT_PTR WINAPI FailingSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIME
 }
 
 std::atomic<ULONGLONG> g_ullFakeNow{CFakeClock::START_MS};
+
+using GetSystemMetricsFn = decltype(&::GetSystemMetrics);
+std::atomic<int> g_nScreenCx{0}, g_nScreenCy{0};
+
+int WINAPI SizedGetSystemMetrics(int nIndex) {
+    if (nIndex == SM_CXSCREEN)
+        return g_nScreenCx.load();
+    if (nIndex == SM_CYSCREEN)
+        return g_nScreenCy.load();
+    // Found by name, not through the patched entry: other threads may call in before the
+    // patch's constructor has returned.
+    static const auto pfnReal = reinterpret_cast<GetSystemMetricsFn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetSystemMetrics")));
+    return pfnReal(nIndex);
+}
+
+// The size is in place before the patch is.
+const void* SizedGetSystemMetricsFor(int cx, int cy) {
+    g_nScreenCx = cx;
+    g_nScreenCy = cy;
+    return reinterpret_cast<const void*>(&SizedGetSystemMetrics);
+}
 
 ULONGLONG WINAPI FakeGetTickCount64() { return g_ullFakeNow.load(); }
 
@@ -43,8 +70,15 @@ HHOOK WINAPI RefusingSetWindowsHookExW(int idHook, HOOKPROC pfn, HINSTANCE hMod,
 }
 
 const void* ChooseSetTimer(CTimerFault::Kind eKind) {
-    return eKind == CTimerFault::Kind::Stretched ? reinterpret_cast<const void*>(&StretchedSetTimer)
-                                                 : reinterpret_cast<const void*>(&FailingSetTimer);
+    switch (eKind) {
+    case CTimerFault::Kind::Stretched:
+        return reinterpret_cast<const void*>(&StretchedSetTimer);
+    case CTimerFault::Kind::AsAsked:
+        return reinterpret_cast<const void*>(&RecordedSetTimer);
+    case CTimerFault::Kind::Failing:
+        break;
+    }
+    return reinterpret_cast<const void*>(&FailingSetTimer);
 }
 
 } // namespace
@@ -71,6 +105,11 @@ CFakeClock::CFakeClock()
 CFakeClock::~CFakeClock() = default;
 
 void CFakeClock::SetElapsed(ULONGLONG ullMs) { g_ullFakeNow = START_MS + ullMs; }
+
+CScreenSizeFault::CScreenSizeFault(int cx, int cy)
+    : m_patch("user32.dll", "GetSystemMetrics", SizedGetSystemMetricsFor(cx, cy)) {}
+
+CScreenSizeFault::~CScreenSizeFault() = default;
 
 CKeyboardHookFault::CKeyboardHookFault()
     : m_patch("user32.dll", "SetWindowsHookExW",

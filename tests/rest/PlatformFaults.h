@@ -13,13 +13,15 @@ struct CTimerRequest {
     UINT_PTR nIDEvent;
     UINT nElapse;
     TIMERPROC pfnTimer;
+    DWORD nAtMs; // GetTickCount when it was asked for
 };
 
 // SetTimer, recorded. Stretched: the timer is made, but with the longest period there is, so
-// that only the ticks a test posts are counted. Failing: no timer, SetTimer returns 0.
+// that only the ticks a test posts are counted. Failing: no timer, SetTimer returns 0. AsAsked:
+// the timer is made as asked, and only recorded.
 class CTimerFault {
 public:
-    enum class Kind { Stretched, Failing };
+    enum class Kind { Stretched, Failing, AsAsked };
     explicit CTimerFault(Kind eKind);
     ~CTimerFault();
     CTimerFault(const CTimerFault&) = delete;
@@ -46,6 +48,21 @@ public:
     bool IsActive() const { return m_patch.IsActive(); }
     // Sets the clock to START_MS + ullMs.
     void SetElapsed(ULONGLONG ullMs);
+
+private:
+    CImportPatch m_patch;
+};
+
+// GetSystemMetrics gives the primary display the size cx x cy: a display turned on its side,
+// which the test display (one mode) cannot give. Every other metric is the system's.
+class CScreenSizeFault {
+public:
+    CScreenSizeFault(int cx, int cy);
+    ~CScreenSizeFault();
+    CScreenSizeFault(const CScreenSizeFault&) = delete;
+    CScreenSizeFault& operator=(const CScreenSizeFault&) = delete;
+
+    bool IsActive() const { return m_patch.IsActive(); }
 
 private:
     CImportPatch m_patch;

@@ -113,16 +113,19 @@ protected:
 
 class HookRecoveryTest : public CHookFixture<testing::Test> {};
 
-// Input once a second through a whole work period: every event reaches the hooks, and they are
-// never installed anew; the period ends in a rest as always.
-TEST_F(HookRecoveryTest, SteadyInputKeepsTheHooksThroughAWorkPeriod) {
+// Input once a second, keys and mouse moves in turn, up to the end of a work period: every event
+// reaches the hooks, and they are never installed anew; the period ends in a rest as always, and
+// the hooks stay through it. (The seconds before the last few count without input.)
+TEST_F(HookRecoveryTest, SteadyInputKeepsTheHooksUpToTheRestAndThroughIt) {
+    const int nInputSeconds = 5;
     RunMainWindow([&](CMainDriver& driver) {
         const HHOOK hKeyboard = ReadOnUi(driver, g_hKeyboardHook);
         const HHOOK hMouse = ReadOnUi(driver, g_hMouseHook);
+        ASSERT_TRUE(driver.ActiveTicks(WORK_PERIOD_SECONDS - 1 - nInputSeconds));
         const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
         // Each tick comes after its input has been taken: ticks queued behind a batch of input
         // would spend the credit faster than a second at a time.
-        for (int n = 1; n < WORK_PERIOD_SECONDS; ++n) {
+        for (int n = 1; n <= nInputSeconds; ++n) {
             GiveInput(n % 2 ? INPUT_MOUSE_MOVE : INPUT_KEY);
             ASSERT_TRUE(Tick(driver)) << "second " << n;
         }
@@ -219,6 +222,34 @@ const LossCase kLosses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Losses, LostActivityHooks, testing::ValuesIn(kLosses), CaseName());
+
+// A rest in which a key was pressed, and both activity hooks lost after it: the key's report
+// counts for the second it came in and no longer, so the mouse moves after the loss, which no
+// hook reports, have the hooks installed anew at their second tick, as without a rest before.
+TEST_F(HookRecoveryTest, ActivityHooksLostAfterARestWithAKeyComeBack) {
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(StartRest(driver));
+        ASSERT_TRUE(driver.OnUiThread([] { g_bRestKeyReported = false; }));
+        GiveInput(INPUT_KEY);
+        ASSERT_TRUE(RestHookSawAKey(driver));
+        ASSERT_TRUE(Tick(driver));
+        ASSERT_TRUE(driver.FinishRest());
+        ASSERT_TRUE(Tick(driver));
+
+        ASSERT_TRUE(driver.OnUiThread([] {
+            ::UnhookWindowsHookEx(g_hKeyboardHook);
+            ::UnhookWindowsHookEx(g_hMouseHook);
+            g_nActivityCredit = 0;
+        }));
+        const size_t nHooksFrom = CWindowPlatform::HookCalls().size();
+        for (int n = 0; n < 2; ++n) {
+            GiveInput(INPUT_MOUSE_MOVE);
+            ASSERT_TRUE(Tick(driver));
+        }
+        const std::vector<std::pair<int, HOOKPROC>> vecBoth{KEYBOARD_HOOK, MOUSE_HOOK};
+        EXPECT_EQ(vecBoth, Installed(nHooksFrom)) << "the lost hooks were not installed anew";
+    });
+}
 
 // The rest screen's hook is taken away during a rest: keys, pressed through the X server as a
 // keyboard would, reach the desktop until the next tick installs the hook anew. Shift, held

@@ -1,8 +1,14 @@
-// The main window in the test's own process: its icons, and what it does when the system
-// refuses one of its timers (see WindowPlatform.h for what the test program swaps in).
+// The main window in the test's own process: its icons, the tray record it hands the shell, and
+// what it does when the system refuses one of its timers or the rest screen's (see
+// WindowPlatform.h for what the test program swaps in).
 #include "IconImage.h"
+#include "Input.h"
 #include "MainWindowRun.h"
+#include "MaskDlgIds.h"
+#include "PlatformFaults.h"
+#include "RestSession.h"
 #include "SomnavelDlg.h"
+#include "Wait.h"
 #include "WindowPlatform.h"
 #include "Win32Test.h"
 #include "WorkCountdown.h"
@@ -48,7 +54,74 @@ void ExpectCountingWithoutBlink(CMainDriver& driver, const std::wstring& strCoun
     EXPECT_NE(std::wstring::npos, vecTray.back().strTip.find(L"[" + strCountdown + L"]"));
 }
 
+// One tick of the tick timer, handled before this returns.
+bool Tick(CMainDriver& driver) {
+    const HWND hMain = driver.Main();
+    return driver.OnUiThread([hMain] { ::SendMessageA(hMain, WM_TIMER, TIMER_TICK, 0); });
+}
+
 } // namespace
+
+// Every tray call hands the shell the 64-bit platform's full record (NOTIFYICONDATAW of Windows
+// Vista and later, 976 bytes), not an older, smaller version's: the add, the modifications of a
+// tick and of the blink, and the delete at the end.
+TEST(MainWindowTest, TrayCallsHandTheFullRecord) {
+    CWindowPlatform platform;
+    ASSERT_TRUE(platform.IsActive());
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(driver.ActiveTicks(WORK_PERIOD_SECONDS - 5));
+        ::PostMessageA(driver.Main(), WM_TIMER, TIMER_BLINK, 0);
+        ASSERT_TRUE(driver.Sync());
+    });
+    const std::vector<CTrayCall> vecCalls = CWindowPlatform::TrayCalls();
+    ASSERT_LE(3u, vecCalls.size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_ADD), vecCalls.front().dwMessage);
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), vecCalls.back().dwMessage);
+    for (const CTrayCall& call : vecCalls)
+        EXPECT_EQ(976u, call.cbSize) << "tray call " << call.dwMessage;
+}
+
+// The system refuses the rest screen's timer: no rest second comes, and the clock tells when the
+// user may go. Enter does nothing before the minimum, and ends the rest once the clock has passed
+// it: the main window's tick, which installs the rest screen's hook anew, opens that way out.
+TEST(MainWindowTest, RestWithoutItsTimerEndsWithEnterOnceTheClockHasPassedTheMinimum) {
+    CWindowPlatform platform;
+    CFakeClock clock;
+    ASSERT_TRUE(platform.IsActive());
+    ASSERT_TRUE(clock.IsActive()) << "the program does not import GetTickCount64";
+    ParkPointer();
+    ReleaseModifiers();
+    RunMainWindow([&](CMainDriver& driver) {
+        ASSERT_TRUE(driver.ActiveTicks(WORK_PERIOD_SECONDS - 1));
+        const size_t nTimerFrom = CWindowPlatform::TimerCalls().size();
+        CWindowPlatform::Refuse(nullptr, TIMER_REST_TICK, 1);
+        ::PostMessageA(driver.Main(), WM_TIMER, TIMER_TICK, 0);
+        HWND hRest = nullptr;
+        ASSERT_TRUE(PollUntil([&] { return (hRest = driver.RestScreen()) != nullptr; }));
+        ASSERT_TRUE(driver.Sync());
+        const std::vector<CTimerCall> vecRestTimer =
+            SetTimerCalls(CWindowPlatform::TimerCalls(nTimerFrom), hRest, TIMER_REST_TICK);
+        ASSERT_EQ(1u, vecRestTimer.size());
+        ASSERT_FALSE(vecRestTimer[0].bDone) << "the rest timer was not refused";
+
+        const struct {
+            ULONGLONG ullMs;
+            bool bEnds;
+        } steps[] = {{MIN_REST_SECONDS * 1000ULL - 1, false}, {MIN_REST_SECONDS * 1000ULL, true}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << "clock at +" << step.ullMs << " ms");
+            clock.SetElapsed(step.ullMs);
+            ASSERT_TRUE(Tick(driver));
+            PressKey(VK_RETURN);
+            ASSERT_TRUE(driver.Sync());
+            if (step.bEnds)
+                EXPECT_TRUE(PollUntil([&] { return !::IsWindow(hRest); }))
+                    << "Enter did not end the rest";
+            else
+                EXPECT_TRUE(::IsWindow(hRest)) << "Enter ended the rest before the minimum";
+        }
+    });
+}
 
 // Caption and task-switch icons and the icon dragged for a minimized window are the program's
 // own icon.

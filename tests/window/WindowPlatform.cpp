@@ -58,7 +58,7 @@ HHOOK WINAPI TestSetHook(int idHook, HOOKPROC pfn, HINSTANCE hInstance, DWORD dw
 
 BOOL WINAPI TestShellNotifyIcon(DWORD dwMessage, PNOTIFYICONDATAW pData) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_trayCalls.push_back({dwMessage, pData->hIcon, pData->szTip});
+    g_trayCalls.push_back({dwMessage, pData->cbSize, pData->hIcon, pData->szTip});
     return TRUE;
 }
 

@@ -23,6 +23,7 @@ struct CTimerCall {
 
 struct CTrayCall {
     DWORD dwMessage;
+    DWORD cbSize; // the record's size as the program gave it
     HICON hIcon;
     std::wstring strTip;
 };

@@ -59,9 +59,11 @@ constexpr size_t GDI_ENTRY_SIZE = 24;
 constexpr size_t GDI_ENTRY_STOCK = 12;
 constexpr size_t GDI_ENTRY_TYPE = 14;
 
-// Type bytes of the entries, checked by CheckResourceCounts.
+// Type bytes of the entries, checked by CheckResourceCounts (but the surface's, which comes
+// with each device context of a window: NTGDI_OBJ_SURF in Wine's ntgdi.h).
 constexpr unsigned char GDI_TYPE_DC = 0x01;
 constexpr unsigned char GDI_TYPE_REGION = 0x04;
+constexpr unsigned char GDI_TYPE_SURFACE = 0x05;
 constexpr unsigned char GDI_TYPE_BITMAP = 0x09;
 
 bool CountGdiObjects(HANDLE hProcess, ProcessResources& resources) {
@@ -80,7 +82,8 @@ bool CountGdiObjects(HANDLE hProcess, ProcessResources& resources) {
     if (!::ReadProcessMemory(hProcess, reinterpret_cast<const void*>(nTable), table.data(),
                              table.size(), nullptr))
         return false;
-    resources.nGdiObjects = resources.nGdiDcs = resources.nGdiRegions = resources.nGdiBitmaps = 0;
+    resources.nGdiObjects = resources.nGdiDcs = resources.nGdiRegions = resources.nGdiBitmaps =
+        resources.nGdiSurfaces = 0;
     for (size_t i = 0; i < GDI_ENTRIES; ++i) {
         const unsigned char* pEntry = table.data() + i * GDI_ENTRY_SIZE;
         const unsigned char nType = pEntry[GDI_ENTRY_TYPE];
@@ -90,6 +93,7 @@ bool CountGdiObjects(HANDLE hProcess, ProcessResources& resources) {
         resources.nGdiDcs += nType == GDI_TYPE_DC;
         resources.nGdiRegions += nType == GDI_TYPE_REGION;
         resources.nGdiBitmaps += nType == GDI_TYPE_BITMAP;
+        resources.nGdiSurfaces += nType == GDI_TYPE_SURFACE;
     }
     return true;
 }
