@@ -226,6 +226,9 @@ TEST_P(TabCycleTest, TabReachesEveryControlAndLeavesThePage) {
     const auto isDefault = [](HWND hButton) {
         return (::GetWindowLongW(hButton, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
     };
+    EXPECT_TRUE(isDefault(m_app.MainControl(IDOK))) << "at the start";
+    EXPECT_FALSE(isDefault(m_app.MainControl(IDCANCEL))) << "at the start";
+    EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), ::SendMessageA(m_app.MainWindow(), DM_GETDEFID, 0, 0));
     for (size_t n = 1; n < vecOrder.size(); ++n) {
         SCOPED_TRACE("Tab " + std::to_string(n));
         ASSERT_EQ(vecOrder[n], FocusAfter(m_app, "Tab", vecOrder[n - 1]))
@@ -390,8 +393,12 @@ TEST_P(HiddenFocusTest, SpaceAfterTheTraysAboutLeavesTheAutostartBoxAlone) {
     RegistryValue before;
     ASSERT_TRUE(ReadAutostartValue(before));
     ASSERT_EQ(hBox, FocusOf(m_app));
+    // Hidden while another window is active, as after the user went on elsewhere: hiding the
+    // active window hands the foreground on at a moment of Wine's own choosing.
+    CKeyProbe other;
     if (GetParam().bHideFirst) {
-        ASSERT_TRUE(m_app.HideByOk());
+        ASSERT_TRUE(other.TakeFocus());
+        ASSERT_TRUE(m_app.HideInactive());
     }
 
     ASSERT_NE(nullptr, OpenTrayMenu(m_app));
@@ -404,7 +411,9 @@ TEST_P(HiddenFocusTest, SpaceAfterTheTraysAboutLeavesTheAutostartBoxAlone) {
 
     ASSERT_TRUE(XKeys("key space key ctrl+Tab"));
     ASSERT_TRUE(PumpUntil([&] { return m_app.SelectedTab() == PAGE_BASIC; }, 3000))
-        << "no key reached the window";
+        << "no key reached the window; foreground " << ::GetForegroundWindow() << " "
+        << ClassNameOf(::GetForegroundWindow()) << " main " << m_app.MainWindow() << " focus "
+        << FocusOf(m_app) << " " << ClassNameOf(FocusOf(m_app));
     ASSERT_TRUE(m_app.Flush());
     EXPECT_EQ(BST_CHECKED, ::SendMessageA(hBox, BM_GETCHECK, 0, 0));
     RegistryValue after;
@@ -500,3 +509,4 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CAppProcess& app) { app.PostCommand(app.MainWindow(), ID_TRAY_ABOUT); },
                  PAGE_ABOUT}),
     CaseName());
+
