@@ -52,6 +52,18 @@ void PointAtWindow(const CAppProcess& app) {
     ::SetCursorPos(rc.left + 4, rc.bottom - 4);
 }
 
+// One press or release of the left button at a point of the screen.
+void SendMouseButton(POINT pt, DWORD nButton) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((pt.x * 65536 + ::GetSystemMetrics(SM_CXSCREEN) - 1) /
+                                    ::GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = static_cast<LONG>((pt.y * 65536 + ::GetSystemMetrics(SM_CYSCREEN) - 1) /
+                                    ::GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | nButton;
+    ::SendInput(1, &input, sizeof input);
+}
+
 // Clicks the heading of tab item nItem, as the user's mouse would.
 bool ClickTabHeading(const CAppProcess& app, int nItem) {
     CRemoteMemory memory(app.ProcessId(), sizeof(RECT));
@@ -117,6 +129,22 @@ const Place PLACES[] = {
          return PumpUntil(
              [&] { return FocusOf(app) == app.PageControl(PAGE_REST, IDC_COUNTDOWN); }, 3000);
      }},
+    {"ExitButtonPressedAndLeft",
+     [](CAppProcess& app) {
+         // Pressed with the mouse, which then leaves it before the button goes up: no click,
+         // and the button keeps the focus.
+         RECT rc{};
+         ::GetWindowRect(app.MainControl(IDCANCEL), &rc);
+         const POINT pt = CenterOf(rc);
+         ::SetCursorPos(pt.x, pt.y);
+         SendMouseButton(pt, MOUSEEVENTF_LEFTDOWN);
+         PointAtWindow(app);
+         RECT rcMain{};
+         ::GetWindowRect(app.MainWindow(), &rcMain);
+         SendMouseButton({rcMain.left + 4, rcMain.bottom - 4}, MOUSEEVENTF_LEFTUP);
+         return PumpUntil([&] { return FocusOf(app) == app.MainControl(IDCANCEL); }, 3000) &&
+                app.IsRunning();
+     }},
 };
 
 enum PlaceIndex {
@@ -127,7 +155,8 @@ enum PlaceIndex {
     ON_WORK_TIME,
     ON_ABOUT_TABS,
     AFTER_TAB_CLICK,
-    ON_CLICKED_COUNTDOWN
+    ON_CLICKED_COUNTDOWN,
+    ON_PRESSED_EXIT
 };
 
 struct KeyRoute {
@@ -147,6 +176,7 @@ const KeyRoute KEY_ROUTES[] = {
     {"EnterOnTabsOfAboutPage",       ON_ABOUT_TABS,        "Return", false},
     {"EnterAfterATabClick",          AFTER_TAB_CLICK,      "Return", false},
     {"EnterOnClickedCountdown",      ON_CLICKED_COUNTDOWN, "Return", false},
+    {"EnterOnPressedExitButton",     ON_PRESSED_EXIT,      "Return", false},
     {"EscOnOkButton",                ON_OK,                "Escape", true},
     {"EscOnExitButton",              ON_EXIT,              "Escape", true},
     {"EscOnTabs",                    ON_TABS,              "Escape", true},
