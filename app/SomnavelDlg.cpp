@@ -255,7 +255,8 @@ LRESULT CSomnavelDlg::OnStartedAgain(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 }
 
 // The user asked for the window (a start by hand, the tray): it comes back as it was, a
-// minimised one restored to its place, in front and with the keyboard on a control that shows.
+// minimised one restored to its place, in front and with the keyboard (the dialog gives the
+// focus back to the control that had it, which every page change leaves on one that shows).
 // A start at logon has not shown it yet, and never will unless told now. During a rest the rest
 // screen keeps the foreground (and with it the keys it swallows): the window shows behind it
 // without being activated, ready when the rest ends.
@@ -268,7 +269,6 @@ void CSomnavelDlg::ShowAsAsked() {
     }
     ShowWindow(bIconic ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(m_hWnd);
-    KeepFocusVisible();
 }
 
 void CSomnavelDlg::OnDestroy() {

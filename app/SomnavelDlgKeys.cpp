@@ -2,8 +2,6 @@
 // where the focus goes when a page changes or the window comes back.
 #include "SomnavelDlg.h"
 
-#include "resource.h"
-
 namespace {
 
 constexpr int PAGE_COUNT = 3;
@@ -47,13 +45,14 @@ HWND FirstTabStop(HWND hPage) {
 // reach a page's controls, or leave them. At run time the tab control takes a tab stop, and
 // each page becomes a control parent, so that this window's dialog manager tabs through the
 // page shown as through its own controls and takes Enter, Esc and the mnemonics from inside it;
-// 确定 becomes the default. The lock option the page keeps checked has no tab stop either.
+// 确定 becomes the default. (The lock option that the rest page checks has no tab stop in the
+// template: checking a radio button gives it one.)
 void CSomnavelDlg::PrepareKeyboard() {
     AddStyle(m_tabCtrl.m_hWnd, GWL_STYLE, WS_TABSTOP);
     for (CDialog* pPage : {static_cast<CDialog*>(&m_pageBasic), static_cast<CDialog*>(&m_pageRest),
-                           &m_pageAbout})
+                           &m_pageAbout}) {
         AddStyle(pPage->m_hWnd, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
-    AddStyle(::GetDlgItem(m_pageRest.m_hWnd, IDC_LOCK_FORCE), GWL_STYLE, WS_TABSTOP);
+    }
     MakeOkTheDefault();
 }
 
