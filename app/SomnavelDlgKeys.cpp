@@ -115,8 +115,6 @@ void CSomnavelDlg::FocusPage() {
 // activation to the control that had it, shown or not.
 void CSomnavelDlg::KeepFocusVisible() {
     const HWND hFocus = ::GetFocus();
-    if (!hFocus || (hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus)))
-        return;
-    if (hFocus == m_hWnd || !::IsWindowVisible(hFocus))
+    if (hFocus && ::IsChild(m_hWnd, hFocus) && !::IsWindowVisible(hFocus))
         FocusPage();
 }
