@@ -107,7 +107,6 @@ void CSomnavelDlg::FocusPage() {
     const CDialog* pPage = SelectedPage();
     HWND hCtrl = pPage ? FirstTabStop(pPage->m_hWnd) : nullptr;
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hCtrl ? hCtrl : m_tabCtrl.m_hWnd), TRUE);
-    MakeOkTheDefault();
 }
 
 // A hidden control keeps the focus the system gave it: keys would reach a page that is not

@@ -354,6 +354,8 @@ TEST_P(PageKeysTest, KeysGoRoundThePagesWithTheFocusOnAVisibleControl) {
         if (bOnTabs) {
             EXPECT_EQ(m_app.Tab(), hFocus) << "the focus left the tab control";
         }
+        EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLongW(m_app.MainControl(IDOK), GWL_STYLE) & 0xF)
+            << "确定 is not drawn as the default";
         bOnTabs = hFocus == m_app.Tab();
     }
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
