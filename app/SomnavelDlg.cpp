@@ -75,6 +75,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
     m_pageBasic.MoveWindow(&rcPage, FALSE);
     m_pageRest.MoveWindow(&rcPage, FALSE);
     m_pageAbout.MoveWindow(&rcPage, FALSE);
+    PrepareKeyboard();
 
     g_nActivityCredit = 0;
     RestartWorkPeriod();
@@ -226,6 +227,7 @@ void CSomnavelDlg::ShowSelectedPage() {
     default:
         break;
     }
+    KeepFocusVisible();
 }
 
 // The branch runs only when m_bHideOnFirstShow is set before the modal loop first shows the
@@ -244,19 +246,27 @@ void CSomnavelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
 }
 
 // The program was started again by hand: whoever did wants the window, with the page it had, a
-// minimised one restored. A start at logon has not shown it yet, and never will unless told now.
-// During a rest the rest screen keeps the foreground (and with it the keys it swallows): the
-// window shows behind it without being activated, ready when the rest ends.
+// minimised one restored.
 LRESULT CSomnavelDlg::OnStartedAgain(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    ShowAsAsked();
+    return 0;
+}
+
+// The user asked for the window (a start by hand, the tray): it comes back as it was, a
+// minimised one restored to its place, in front and with the keyboard (the dialog gives the
+// focus back to the control that had it, which every page change leaves on one that shows).
+// A start at logon has not shown it yet, and never will unless told now. During a rest the rest
+// screen keeps the foreground (and with it the keys it swallows): the window shows behind it
+// without being activated, ready when the rest ends.
+void CSomnavelDlg::ShowAsAsked() {
     m_bHideOnFirstShow = false;
     const bool bIconic = ::IsIconic(m_hWnd) != FALSE;
     if (m_eRest != REST_NONE) {
         ShowWindow(bIconic ? SW_SHOWNOACTIVATE : SW_SHOWNA);
-        return 0;
+        return;
     }
     ShowWindow(bIconic ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(m_hWnd);
-    return 0;
 }
 
 void CSomnavelDlg::OnDestroy() {

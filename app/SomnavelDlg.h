@@ -27,6 +27,8 @@ public:
     // Before DoModal: the object by which later starts find this program's window.
     void SetSessionInstance(CSessionInstance* pInstance) { m_pSessionInstance = pInstance; }
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -56,6 +58,15 @@ private:
     void WatchHooks();
     void UpdateTitle(const std::string& strCountdown);
     void ShowSelectedPage();
+    void ShowAsAsked();
+
+    // The keyboard.
+    void PrepareKeyboard();
+    void MakeOkTheDefault();
+    void SwitchPage(int nStep);
+    CDialog* SelectedPage();
+    void FocusPage();
+    void KeepFocusVisible();
     void OnTickTimer();
     void CountSecond();
     void OnBlinkTimer();

@@ -68,7 +68,7 @@ LRESULT CSomnavelDlg::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
     switch (lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        ShowWindow(SW_SHOW);
+        ShowAsAsked();
         break;
     case WM_RBUTTONDOWN:
         ShowTrayMenu();
@@ -104,11 +104,11 @@ void CSomnavelDlg::ShowTrayMenu() {
         ::SetForegroundWindow(hWndUser);
 }
 
-void CSomnavelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }
+void CSomnavelDlg::OnTrayShow() { ShowAsAsked(); }
 
 void CSomnavelDlg::OnTrayAbout() {
-    ShowWindow(SW_SHOW);
-    ::SendMessageW(m_tabCtrl.m_hWnd, TCM_SETCURSEL, 2, 0);
+    ShowAsAsked();
+    m_tabCtrl.SetCurSel(2);
     ShowSelectedPage();
 }
 

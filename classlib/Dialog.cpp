@@ -118,13 +118,22 @@ BOOL AfxPreTranslateDialogKey(MSG* pMsg) {
         return FALSE;
     for (HWND hWnd = pMsg->hwnd; hWnd;) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) && ::IsDialogMessageW(hWnd, pMsg))
+        if (pWnd && pWnd->PreTranslateMessage(pMsg))
             return TRUE;
         if (!(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
             break;
         hWnd = ::GetParent(hWnd);
     }
     return FALSE;
+}
+
+// A page that is a control parent belongs to the keyboard interface of the dialog around it:
+// that dialog's manager tabs through the page's controls as through its own, and takes Enter,
+// Esc and the mnemonics from inside it. A plain child dialog keeps its keys to itself.
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    if ((GetStyle() & WS_CHILD) && (GetExStyle() & WS_EX_CONTROLPARENT))
+        return FALSE;
+    return ::IsDialogMessageW(m_hWnd, pMsg);
 }
 
 void CDialog::EndDialog(int nResult) {

@@ -23,6 +23,10 @@ public:
 
     virtual BOOL OnInitDialog();
 
+    // Keys go to the dialog manager of this dialog, or, for a page that is a control parent, of
+    // the dialog around it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     virtual void OnOK();
     virtual void OnCancel();
@@ -43,6 +47,6 @@ private:
     INT_PTR m_nModalResult = -1;
 };
 
-// Offers a keyboard message to the dialogs around its window, innermost first, so that Tab,
-// Enter and Esc act in the page that holds the focus. TRUE when a dialog took it.
+// Offers a keyboard message to the objects of its window and of the windows around it,
+// innermost first, up to the top-level window. TRUE when one took it.
 BOOL AfxPreTranslateDialogKey(MSG* pMsg);

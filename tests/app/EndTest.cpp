@@ -46,11 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CAppProcess& app) { return PressOn(app, app.MainControl(IDOK), VK_ESCAPE); }},
         ActionCase{"EscOnTabs",
                    [](CAppProcess& app) { return PressOn(app, app.Tab(), VK_ESCAPE); }},
-        ActionCase{
-            "EnterOnExitButton",
-            [](CAppProcess& app) { return PressOn(app, app.MainControl(IDCANCEL), VK_RETURN); }},
-        ActionCase{"EnterOnTabs",
-                   [](CAppProcess& app) { return PressOn(app, app.Tab(), VK_RETURN); }},
+        ActionCase{"EscOnAPage",
+                   [](CAppProcess& app) {
+                       return PressOn(app, app.PageControl(PAGE_BASIC, IDC_AUTOSTART), VK_ESCAPE);
+                   }},
         ActionCase{"TrayMenuExit", [](CAppProcess& app) { return ExitFromTrayMenu(app, false); }},
         ActionCase{"TrayMenuExitWhileHidden",
                    [](CAppProcess& app) { return ExitFromTrayMenu(app, true); }}),

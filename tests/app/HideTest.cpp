@@ -46,6 +46,17 @@ INSTANTIATE_TEST_SUITE_P(Actions, HideTest,
                                                     [](CAppProcess& app) {
                                                         return PressOn(app, app.MainControl(IDOK),
                                                                        VK_RETURN);
+                                                    }},
+                                         // Enter never ends the program, not even on 退出程序.
+                                         ActionCase{"EnterOnExitButton",
+                                                    [](CAppProcess& app) {
+                                                        return PressOn(app,
+                                                                       app.MainControl(IDCANCEL),
+                                                                       VK_RETURN);
+                                                    }},
+                                         ActionCase{"EnterOnTabs",
+                                                    [](CAppProcess& app) {
+                                                        return PressOn(app, app.Tab(), VK_RETURN);
                                                     }}),
                          CaseName());
 

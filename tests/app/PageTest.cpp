@@ -1,4 +1,4 @@
-// The pages under the tabs: which one shows, and where Enter and Esc go inside one.
+// The pages under the tabs: which one shows, and what Enter and Esc do inside one.
 #include "CaseName.h"
 #include "AppTest.h"
 #include "Input.h"
@@ -20,9 +20,10 @@ struct PageKeyCase {
 
 class PageKeyTest : public AppTest, public testing::WithParamInterface<PageKeyCase> {};
 
-// Inside a page, Enter and Esc go to the page and do nothing there: the page stays, the
-// program goes on, and the autostart setting is untouched.
-TEST_P(PageKeyTest, PageStaysAndTheProgramGoesOn) {
+// Inside a page, Enter and Esc act for the whole window, as everywhere in it: Enter hides the
+// window with the page as it was and the program goes on, Esc ends the program. Neither touches
+// the autostart setting, nor the page's own values.
+TEST_P(PageKeyTest, EnterHidesTheWindowAndEscEndsTheProgram) {
     CRunKeyGuard guard;
     DeleteAutostartValue();
     ASSERT_TRUE(Start());
@@ -32,31 +33,22 @@ TEST_P(PageKeyTest, PageStaysAndTheProgramGoesOn) {
     ASSERT_TRUE(m_app.FocusControl(m_app.PageControl(ePage, GetParam().nControl)));
 
     PressKey(GetParam().nKey);
-    // The key comes after every posted message, a flush marker included, and it has no effect
-    // to wait for. A click behind it does, and only on a page that still shows: the up arrow of
-    // the rest minutes, or the autostart box on the basic page.
-    const HWND hWitness =
-        m_app.PageControl(ePage, ePage == PAGE_REST ? IDC_REST_SPIN : IDC_AUTOSTART);
-    RECT rc{};
-    ::GetWindowRect(hWitness, &rc);
-    ClickAt({(rc.left + rc.right) / 2, rc.top + 2});
-    ParkPointer();
-    if (ePage == PAGE_REST) {
-        EXPECT_TRUE(PumpUntil([&] {
-            return ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)) == L"2";
-        })) << "the page went away";
+    if (GetParam().nKey == VK_ESCAPE) {
+        EXPECT_TRUE(m_app.WaitForExit()) << "the program still runs";
     } else {
-        EXPECT_TRUE(PumpUntil([&] {
-            return ::SendMessageA(hWitness, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        })) << "the page went away, or the key changed the autostart box";
+        EXPECT_TRUE(PumpUntil([this] { return !::IsWindowVisible(m_app.MainWindow()); }))
+            << "the window still shows";
+        ASSERT_TRUE(m_app.Flush());
+        EXPECT_TRUE(m_app.IsRunning());
+        EXPECT_EQ(static_cast<int>(ePage), m_app.SelectedTab());
+        EXPECT_NE(0, ::GetWindowLongW(m_app.Page(ePage), GWL_STYLE) & WS_VISIBLE)
+            << "the page went away";
+        EXPECT_EQ(L"1", ReadText(m_app.PageControl(PAGE_REST, IDC_REST_MINUTES)));
+        EXPECT_EQ(BST_UNCHECKED,
+                  ::SendMessageA(m_app.PageControl(PAGE_BASIC, IDC_AUTOSTART), BM_GETCHECK, 0, 0));
     }
-    ASSERT_TRUE(m_app.Flush());
-    EXPECT_TRUE(::IsWindowVisible(m_app.Page(ePage)));
-    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
-    EXPECT_TRUE(m_app.IsRunning());
     RegistryValue value;
-    EXPECT_EQ(ePage == PAGE_BASIC, ReadAutostartValue(value))
-        << "the key changed the autostart setting";
+    EXPECT_FALSE(ReadAutostartValue(value)) << "the key changed the autostart setting";
 }
 
 INSTANTIATE_TEST_SUITE_P(

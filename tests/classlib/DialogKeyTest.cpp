@@ -1,5 +1,7 @@
 // Keys typed into a modal dialog that holds a child page: the modal loop offers them to the
-// dialogs from the focus outwards, so the page that holds the focus takes Tab, Enter and Esc.
+// dialogs from the focus outwards, so a plain page that holds the focus takes Tab, Enter and Esc
+// itself, while a page that is a control parent leaves them to the dialog around it, whose Tab
+// goes through the page's controls as through its own.
 #include "CaseName.h"
 #include "ClassLibTestIds.h"
 #include "ModalDriver.h"
@@ -26,25 +28,38 @@ protected:
 
 class CHostDlg : public CCountingDlg {
 public:
-    CHostDlg() : CCountingDlg(IDD_T_PARENT) {}
+    explicit CHostDlg(bool bControlParent)
+        : CCountingDlg(IDD_T_PARENT), m_bControlParent(bControlParent) {}
     CCountingDlg m_page;
 
 protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_page.Create(IDD_T_PAGE, this);
+        if (m_bControlParent)
+            ::SetWindowLongPtrW(m_page.m_hWnd, GWL_EXSTYLE,
+                                ::GetWindowLongPtrW(m_page.m_hWnd, GWL_EXSTYLE) |
+                                    WS_EX_CONTROLPARENT);
         m_page.MoveWindow(10, 40, 340, 150, FALSE);
         m_page.ShowWindow(SW_SHOW);
         return TRUE;
     }
+
+private:
+    bool m_bControlParent;
 };
+
+// Tab with Shift held, in the list of keys.
+constexpr WORD SHIFT_TAB = 0xFFFF;
 
 struct KeyCase {
     const char* pszName;
+    bool bControlParent; // the page is a control parent
     bool bFocusInPage;
     int nFocusId;
     std::vector<WORD> keys;
-    int nFocusAfterId; // the control (in the same dialog) that has the focus afterwards
+    bool bFocusAfterInPage;
+    int nFocusAfterId; // the control that has the focus afterwards
     int nPageOk, nPageCancel, nHostOk, nHostCancel;
 };
 
@@ -57,7 +72,7 @@ struct Observed {
 
 TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
     const KeyCase& c = GetParam();
-    CHostDlg dlg;
+    CHostDlg dlg(c.bControlParent);
     Observed seen{};
     HWND hFocusAfter = nullptr;
     bool bReady = false;
@@ -72,9 +87,9 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
         HWND hHost = WaitForShownWindow(dlg);
         if (!hHost)
             return;
-        HWND hHolder = c.bFocusInPage ? DialogWindow(dlg.m_page) : hHost;
-        HWND hFocus = ::GetDlgItem(hHolder, c.nFocusId);
-        hFocusAfter = ::GetDlgItem(hHolder, c.nFocusAfterId);
+        const HWND hPage = DialogWindow(dlg.m_page);
+        HWND hFocus = ::GetDlgItem(c.bFocusInPage ? hPage : hHost, c.nFocusId);
+        hFocusAfter = ::GetDlgItem(c.bFocusAfterInPage ? hPage : hHost, c.nFocusAfterId);
         OnUi([&] {
             ::SetForegroundWindow(hHost);
             ::SetFocus(hFocus);
@@ -86,7 +101,14 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
             return;
         for (WORD wVk : c.keys) {
             const Observed before = observe();
-            PressKey(wVk);
+            if (wVk == SHIFT_TAB) {
+                INPUT inputs[] = {KeyInput(VK_SHIFT, 0), KeyInput(VK_TAB, 0),
+                                  KeyInput(VK_TAB, KEYEVENTF_KEYUP),
+                                  KeyInput(VK_SHIFT, KEYEVENTF_KEYUP)};
+                ::SendInput(4, inputs, sizeof(INPUT));
+            } else {
+                PressKey(wVk);
+            }
             // Each key changes the focus or a count; wait for it, then for the queue to empty.
             PollUntil([&] {
                 const Observed now = observe();
@@ -116,13 +138,20 @@ TEST_P(DialogKeyTest, KeyActsInTheDialogThatHoldsTheFocus) {
 
 // clang-format off
 const KeyCase g_keyCases[] = {
-    // name, focus in the page?, focus on, keys, focus after, page OK, page Cancel, host OK, host Cancel
-    {"TabMovesToThePagesNextControl",   true,  IDC_T_PAGE_EDIT1,  {VK_TAB},                     IDC_T_PAGE_EDIT2,  0, 0, 0, 0},
-    {"TabCyclesWithinThePage",          true,  IDC_T_PAGE_EDIT1,  {VK_TAB, VK_TAB, VK_TAB, VK_TAB}, IDC_T_PAGE_EDIT1, 0, 0, 0, 0},
-    {"EnterInPageIsThePagesOk",         true,  IDC_T_PAGE_EDIT1,  {VK_RETURN},                  IDC_T_PAGE_EDIT1,  1, 0, 0, 0},
-    {"EscapeInPageIsThePagesCancel",    true,  IDC_T_PAGE_EDIT2,  {VK_ESCAPE},                  IDC_T_PAGE_EDIT2,  0, 1, 0, 0},
-    {"EnterInHostIsTheHostsOk",         false, IDC_T_PARENT_EDIT, {VK_RETURN},                  IDC_T_PARENT_EDIT, 0, 0, 1, 0},
-    {"EscapeInHostIsTheHostsCancel",    false, IDC_T_PARENT_EDIT, {VK_ESCAPE},                  IDC_T_PARENT_EDIT, 0, 0, 0, 1},
+    // name, page a control parent?, focus in the page?, focus on, keys, focus after in the page?, focus after,
+    //     page OK, page Cancel, host OK, host Cancel
+    {"TabMovesToThePagesNextControl",   false, true,  IDC_T_PAGE_EDIT1,  {VK_TAB},                     true,  IDC_T_PAGE_EDIT2,  0, 0, 0, 0},
+    {"TabCyclesWithinThePage",          false, true,  IDC_T_PAGE_EDIT1,  {VK_TAB, VK_TAB, VK_TAB, VK_TAB}, true, IDC_T_PAGE_EDIT1, 0, 0, 0, 0},
+    {"EnterInPageIsThePagesOk",         false, true,  IDC_T_PAGE_EDIT1,  {VK_RETURN},                  true,  IDC_T_PAGE_EDIT1,  1, 0, 0, 0},
+    {"EscapeInPageIsThePagesCancel",    false, true,  IDC_T_PAGE_EDIT2,  {VK_ESCAPE},                  true,  IDC_T_PAGE_EDIT2,  0, 1, 0, 0},
+    {"EnterInHostIsTheHostsOk",         false, false, IDC_T_PARENT_EDIT, {VK_RETURN},                  false, IDC_T_PARENT_EDIT, 0, 0, 1, 0},
+    {"EscapeInHostIsTheHostsCancel",    false, false, IDC_T_PARENT_EDIT, {VK_ESCAPE},                  false, IDC_T_PARENT_EDIT, 0, 0, 0, 1},
+    // The host's controls come first, then the page's (made after them).
+    {"TabFromTheHostGoesIntoAControlParentPage", true, false, IDCANCEL, {VK_TAB},                  true,  IDC_T_PAGE_EDIT1,  0, 0, 0, 0},
+    {"TabLeavesAControlParentPage",     true,  true,  IDCANCEL,          {VK_TAB},                     false, IDC_T_PARENT_EDIT, 0, 0, 0, 0},
+    {"ShiftTabLeavesAControlParentPage", true, true,  IDC_T_PAGE_EDIT1,  {SHIFT_TAB},                  false, IDCANCEL,          0, 0, 0, 0},
+    {"EnterInAControlParentPageIsTheHostsOk", true, true, IDC_T_PAGE_EDIT1, {VK_RETURN},               true,  IDC_T_PAGE_EDIT1,  0, 0, 1, 0},
+    {"EscapeInAControlParentPageIsTheHostsCancel", true, true, IDC_T_PAGE_EDIT2, {VK_ESCAPE},          true,  IDC_T_PAGE_EDIT2,  0, 0, 0, 1},
 };
 // clang-format on
 
