@@ -49,8 +49,8 @@ HWND FirstTabStop(HWND hPage) {
 // template: checking a radio button gives it one.)
 void CSomnavelDlg::PrepareKeyboard() {
     AddStyle(m_tabCtrl.m_hWnd, GWL_STYLE, WS_TABSTOP);
-    for (CDialog* pPage : {static_cast<CDialog*>(&m_pageBasic), static_cast<CDialog*>(&m_pageRest),
-                           &m_pageAbout}) {
+    for (CDialog* pPage :
+         {static_cast<CDialog*>(&m_pageBasic), static_cast<CDialog*>(&m_pageRest), &m_pageAbout}) {
         AddStyle(pPage->m_hWnd, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
     }
     MakeOkTheDefault();

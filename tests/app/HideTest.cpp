@@ -35,30 +35,23 @@ TEST_P(HideTest, HidesAndEverythingKeepsRunning) {
     EXPECT_FALSE(::IsWindowVisible(m_app.MainWindow()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, HideTest,
-                         testing::Values(ActionCase{"OkButton",
-                                                    [](CAppProcess& app) {
-                                                        ::PostMessageA(app.MainControl(IDOK),
-                                                                       BM_CLICK, 0, 0);
-                                                        return true;
-                                                    }},
-                                         ActionCase{"EnterOnOkButton",
-                                                    [](CAppProcess& app) {
-                                                        return PressOn(app, app.MainControl(IDOK),
-                                                                       VK_RETURN);
-                                                    }},
-                                         // Enter never ends the program, not even on 退出程序.
-                                         ActionCase{"EnterOnExitButton",
-                                                    [](CAppProcess& app) {
-                                                        return PressOn(app,
-                                                                       app.MainControl(IDCANCEL),
-                                                                       VK_RETURN);
-                                                    }},
-                                         ActionCase{"EnterOnTabs",
-                                                    [](CAppProcess& app) {
-                                                        return PressOn(app, app.Tab(), VK_RETURN);
-                                                    }}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Actions, HideTest,
+    testing::Values(
+        ActionCase{"OkButton",
+                   [](CAppProcess& app) {
+                       ::PostMessageA(app.MainControl(IDOK), BM_CLICK, 0, 0);
+                       return true;
+                   }},
+        ActionCase{"EnterOnOkButton",
+                   [](CAppProcess& app) { return PressOn(app, app.MainControl(IDOK), VK_RETURN); }},
+        // Enter never ends the program, not even on 退出程序.
+        ActionCase{
+            "EnterOnExitButton",
+            [](CAppProcess& app) { return PressOn(app, app.MainControl(IDCANCEL), VK_RETURN); }},
+        ActionCase{"EnterOnTabs",
+                   [](CAppProcess& app) { return PressOn(app, app.Tab(), VK_RETURN); }}),
+    CaseName());
 
 namespace {
 

@@ -126,8 +126,8 @@ const Place PLACES[] = {
          ::GetWindowRect(app.PageControl(PAGE_REST, IDC_COUNTDOWN), &rc);
          ClickAt(CenterOf(rc));
          PointAtWindow(app);
-         return PumpUntil(
-             [&] { return FocusOf(app) == app.PageControl(PAGE_REST, IDC_COUNTDOWN); }, 3000);
+         return PumpUntil([&] { return FocusOf(app) == app.PageControl(PAGE_REST, IDC_COUNTDOWN); },
+                          3000);
      }},
     {"ExitButtonPressedAndLeft",
      [](CAppProcess& app) {
@@ -278,14 +278,14 @@ TEST_P(TabCycleTest, TabReachesEveryControlAndLeavesThePage) {
     EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, TabCycleTest,
-    testing::Values(TabCycle{"Basic", PAGE_BASIC, {IDC_AUTOSTART}},
-                    TabCycle{"Rest",
-                             PAGE_REST,
-                             {IDC_WORK_TIME, IDC_REST_MINUTES, IDC_COUNTDOWN, IDC_LOCK_FORCE}},
-                    TabCycle{"About", PAGE_ABOUT, {}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Pages, TabCycleTest,
+                         testing::Values(TabCycle{"Basic", PAGE_BASIC, {IDC_AUTOSTART}},
+                                         TabCycle{"Rest",
+                                                  PAGE_REST,
+                                                  {IDC_WORK_TIME, IDC_REST_MINUTES, IDC_COUNTDOWN,
+                                                   IDC_LOCK_FORCE}},
+                                         TabCycle{"About", PAGE_ABOUT, {}}),
+                         CaseName());
 
 class AutostartByKeyTest : public AppTest {};
 
@@ -344,8 +344,8 @@ TEST_P(PageKeysTest, KeysGoRoundThePagesWithTheFocusOnAVisibleControl) {
         PumpUntil([&] { return FocusOf(m_app) != hBefore; }, bOnTabs ? 200 : 3000);
         ASSERT_TRUE(m_app.Flush());
         for (int nPage = PAGE_BASIC; nPage <= PAGE_ABOUT; ++nPage)
-            EXPECT_EQ(nPage == ePage, ::IsWindowVisible(m_app.Page(static_cast<AppPage>(nPage))) !=
-                                          FALSE);
+            EXPECT_EQ(nPage == ePage,
+                      ::IsWindowVisible(m_app.Page(static_cast<AppPage>(nPage))) != FALSE);
         EXPECT_TRUE(FocusOnVisibleControl(m_app))
             << ClassNameOf(FocusOf(m_app)) << " has the focus";
         const HWND hFocus = FocusOf(m_app);
@@ -466,7 +466,7 @@ struct BackCase {
     const char* pszName;
     Away eAway;
     std::function<void(CAppProcess&)> fnAsk; // what the shell or the tray menu sends
-    AppPage ePage;                            // the page shown afterwards
+    AppPage ePage;                           // the page shown afterwards
 };
 
 // A window of the test's over the main window, in front.
@@ -541,4 +541,3 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CAppProcess& app) { app.PostCommand(app.MainWindow(), ID_TRAY_ABOUT); },
                  PAGE_ABOUT}),
     CaseName());
-
