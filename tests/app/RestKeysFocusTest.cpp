@@ -138,6 +138,64 @@ INSTANTIATE_TEST_SUITE_P(
                     FocusCase{"OtherWindowAltHeld", true, false, false, ALT_HELD}),
     CaseName());
 
+// The user works in a window of another program, with the main window open right behind it
+// and another window of the user's behind that. During the rest the user's window closes itself
+// (a dialog with a time-out, a finished download) or stays. Afterwards the keyboard is with the
+// user's work: that window if it is still there, else the user's window now in front, never the
+// main window, where "c" (the exit button's mnemonic) and Esc would end the program.
+struct HandBackCase {
+    const char* pszName;
+    bool bUserWindowCloses;
+};
+
+class RestHandBackTest : public AppTest, public testing::WithParamInterface<HandBackCase> {};
+
+TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(probe.TakeFocus());
+    ASSERT_TRUE(m_app.BringToFront());
+    const HWND hUser = ::CreateWindowExA(
+        0, TestWindowClass("SomnavelTestUserWindow", ::DefWindowProcA), "user's window",
+        WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hUser);
+    ::SetForegroundWindow(hUser);
+    ASSERT_TRUE(IsForeground(hUser));
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    // Under Wine the shell's tray is a window like any other, raised by Wine when its icons
+    // change: the probe goes right behind the main window again.
+    ::SetWindowPos(probe.Window(), m_app.MainWindow(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (GetParam().bUserWindowCloses)
+        ::DestroyWindow(hUser);
+
+    ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_NE(m_app.MainWindow(), ::GetForegroundWindow()) << "the main window took the keyboard";
+    if (!GetParam().bUserWindowCloses) {
+        EXPECT_TRUE(IsForeground(hUser)) << "the user's window did not get the foreground back";
+        ::DestroyWindow(hUser);
+        return;
+    }
+    EXPECT_TRUE(IsForeground(probe.Window())) << "the user's window in front has no keyboard";
+    // Keys through the X server go where the system's keyboard is. Under Wine the X focus does
+    // not follow a foreground that another process hands over (measured: such keys reach no
+    // window of Wine's), so what is seen here is that none reaches the main window; the bounded
+    // wait is for an end that must not come.
+    ASSERT_TRUE(XKeysTaken("key c key Escape")) << "xdotool could not be run";
+    EXPECT_FALSE(m_app.WaitForExit(1000)) << "a key meant for the user ended the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(UserWindow, RestHandBackTest,
+                         testing::Values(HandBackCase{"ClosesDuringTheRest", true},
+                                         HandBackCase{"StaysOpen", false}),
+                         CaseName());
+
 // Ticks keep coming before and during the rest (the tick timer runs through it, and anything
 // can post one too): one rest screen, no count and no text while it is up, one new work period
 // after it, and keys reach other windows afterwards. The message that starts a rest which waited
