@@ -274,3 +274,43 @@ TEST_F(RestKeyboardWayOutTest, EnterEndsTheRestOnceTheMinimumHasPassedAndNotBefo
     ASSERT_TRUE(m_app.Flush());
     EXPECT_LT(3590, RemainingSeconds(m_app)) << "no new work period";
 }
+
+// The user clicked the button early and the reminder is still open when the minimum passes:
+// Enter, on a physical keyboard, ends the rest and the box with it, and reaches no window.
+TEST_F(RestKeyboardWayOutTest, EnterWithTheReminderOpenAfterTheMinimumEndsTheRestAndTheBox) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(probe.TakeFocus());
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    PostRestSeconds(hRest, 30 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    const HWND hButton = ::GetDlgItem(hRest, IDOK);
+    const int nMiddle = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+    RECT rc{};
+    ASSERT_TRUE(PumpUntil([&] {
+        ::GetWindowRect(hButton, &rc);
+        return rc.top <= nMiddle && rc.bottom >= nMiddle;
+    }));
+    ClickAt(CenterOf(rc));
+    ParkPointer();
+    HWND hBox = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+        << "an early click brought no reminder";
+    PostRestSeconds(hRest, 62 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_EQ(62, RestSeconds(hRest));
+    const int nKeyDowns = probe.WindowKeyDowns(), nHookEvents = probe.HookEvents();
+
+    ASSERT_TRUE(XKeys("key Return")) << "xdotool could not be run";
+    EXPECT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; }))
+        << "Enter with the reminder open did not end the rest";
+    EXPECT_FALSE(::IsWindow(hBox)) << "the reminder outlived the rest";
+    EXPECT_TRUE(IsForeground(probe.Window()));
+    EXPECT_EQ(nKeyDowns, probe.WindowKeyDowns()) << "a key reached the user's window";
+    EXPECT_EQ(nHookEvents, probe.HookEvents()) << "a key reached a hook below the rest's";
+    EXPECT_FALSE(IsKeyDown(VK_RETURN));
+}
