@@ -142,10 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
 // and another window of the user's behind that. During the rest the user's window closes itself
 // (a dialog with a time-out, a finished download) or stays. Afterwards the keyboard is with the
 // user's work: that window if it is still there, else the user's window now in front, never the
-// main window, where "c" (the exit button's mnemonic) and Esc would end the program.
+// main window, where "c" (the exit button's mnemonic) and Esc would end the program. Nor to a
+// notification on the screen, a window that is not to be activated (Wine gives it the activation
+// when the rest screen goes; Windows passes it over).
 struct HandBackCase {
     const char* pszName;
     bool bUserWindowCloses;
+    bool bNotificationShown = false;
 };
 
 class RestHandBackTest : public AppTest, public testing::WithParamInterface<HandBackCase> {};
@@ -172,6 +175,15 @@ TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (GetParam().bUserWindowCloses)
         ::DestroyWindow(hUser);
+    HWND hNotification = nullptr;
+    if (GetParam().bNotificationShown) {
+        hNotification = ::CreateWindowExA(
+            WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+            TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification",
+            WS_POPUP, 0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, hNotification);
+        ::ShowWindow(hNotification, SW_SHOWNOACTIVATE);
+    }
 
     ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
     ASSERT_TRUE(m_app.Flush());
@@ -189,10 +201,13 @@ TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
     // wait is for an end that must not come.
     ASSERT_TRUE(XKeysTaken("key c key Escape")) << "xdotool could not be run";
     EXPECT_FALSE(m_app.WaitForExit(1000)) << "a key meant for the user ended the program";
+    if (hNotification)
+        ::DestroyWindow(hNotification);
 }
 
 INSTANTIATE_TEST_SUITE_P(UserWindow, RestHandBackTest,
                          testing::Values(HandBackCase{"ClosesDuringTheRest", true},
+                                         HandBackCase{"ClosesWithANotificationShown", true, true},
                                          HandBackCase{"StaysOpen", false}),
                          CaseName());
 
