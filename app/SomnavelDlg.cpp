@@ -26,9 +26,10 @@ bool EndMouseLoop() {
 }
 
 // The window the user works in now, when the one that had the keyboard before the rest has
-// gone: the top one of the other programs' windows that could take it, shown and enabled. Tool
-// windows (the taskbar) and windows that are not to be activated are passed over, as the system
-// passes them over when the active window goes. Null when there is none.
+// gone: the top one of the other programs' windows that could take it, shown and enabled.
+// Windows that are not to be activated are passed over, as the system passes them over when the
+// active window goes; so are tool windows, which are no one's work: the taskbar, a topmost tool
+// window, would otherwise be in front of everything. Null when there is none.
 HWND UserWindowInFront() {
     const DWORD nOwnProcess = ::GetCurrentProcessId();
     for (HWND hWnd = ::GetTopWindow(nullptr); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {

@@ -251,7 +251,8 @@ void MaskDlg::OpenTheKeyboardWayOut() {
 // its OK or by a key, the reminder ends the rest with it.
 void MaskDlg::OnBnClickedContinue() {
     if (m_bReminderOpen) {
-        ::EnumThreadWindows(::GetCurrentThreadId(), EndReminderBox, reinterpret_cast<LPARAM>(m_hWnd));
+        ::EnumThreadWindows(::GetCurrentThreadId(), EndReminderBox,
+                            reinterpret_cast<LPARAM>(m_hWnd));
         return;
     }
     if (!MayLeave()) {

@@ -126,9 +126,9 @@ void CoverWindowsAbove() {
     for (; hAbove && hAbove != hForeground; hAbove = ::GetWindow(hAbove, GW_HWNDPREV)) {
         RECT rc, rcCommon;
         ::GetWindowThreadProcessId(hAbove, &nProcess);
-        bCovered = bCovered || (::IsWindowVisible(hAbove) && nProcess != ::GetCurrentProcessId() &&
-                                ::GetWindowRect(hAbove, &rc) &&
-                                ::IntersectRect(&rcCommon, &rc, &rcScreen));
+        bCovered = bCovered ||
+                   (::IsWindowVisible(hAbove) && nProcess != ::GetCurrentProcessId() &&
+                    ::GetWindowRect(hAbove, &rc) && ::IntersectRect(&rcCommon, &rc, &rcScreen));
     }
     if (bCovered)
         ::SetWindowPos(g_hRest, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

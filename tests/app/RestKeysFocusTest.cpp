@@ -179,8 +179,8 @@ TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
     if (GetParam().bNotificationShown) {
         hNotification = ::CreateWindowExA(
             WS_EX_TOPMOST | WS_EX_NOACTIVATE,
-            TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification",
-            WS_POPUP, 0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
+            TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification", WS_POPUP,
+            0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, hNotification);
         ::ShowWindow(hNotification, SW_SHOWNOACTIVATE);
     }

@@ -159,8 +159,8 @@ TEST_F(RestOnTopTest, AWindowShownOverTheButtonIsCoveredAgainAtTheNextRestSecond
     ASSERT_TRUE(m_app.Flush());
     const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
     const POINT ptButton{cx / 2 + 185, cy / 2};
-    const CTopmostWindow note({ptButton.x - 120, ptButton.y - 40, ptButton.x + 120, ptButton.y + 40},
-                              false);
+    const CTopmostWindow note(
+        {ptButton.x - 120, ptButton.y - 40, ptButton.x + 120, ptButton.y + 40}, false);
     ASSERT_TRUE(note.WaitUntilPainted());
     ASSERT_EQ(note.Window(), TopLevelAt(ptButton)) << "the notification is not over the button";
 

@@ -200,9 +200,9 @@ TEST_P(DoModalActivationTest, OwnerIsActivatedAfterTheRunOnlyIfItHadTheForegroun
     ASSERT_TRUE(main.Create(IDD_T_BASIC));
     main.ShowWindow(SW_SHOW);
     CMainWndScope scope(&main);
-    const HWND hOther =
-        ::CreateWindowExA(0, TestWindowClass("SomnavelTestOther", ::DefWindowProcA), "other",
-                          WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND hOther = ::CreateWindowExA(0, TestWindowClass("SomnavelTestOther", ::DefWindowProcA),
+                                          "other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                          nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, hOther);
     const HWND hFront = bOwnerInFront ? main.m_hWnd : hOther;
     ::SetForegroundWindow(hFront);

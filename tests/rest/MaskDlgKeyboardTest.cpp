@@ -229,8 +229,7 @@ TEST_P(RestScreenReminder, ItsEndOnceTheMinimumHasPassedEndsTheRest) {
     EXPECT_EQ(g_hRestKeyboardHook, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, RestScreenReminder, testing::ValuesIn(kReminderCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Closes, RestScreenReminder, testing::ValuesIn(kReminderCases), CaseName());
 
 // Without its hook the rest screen gets the keys, as a check on the keys this test sends:
 // Enter presses its default button (the reminder, before the minimum), Esc cancels it.
