@@ -9,7 +9,9 @@
 #include "RestDrive.h"
 #include "WindowQuery.h"
 
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +55,43 @@ bool XKeysTaken(const char* pszKeys) {
         return pt.x != ptBefore.x;
     });
 }
+
+// A notification of another program, in a corner of the display: a topmost window that is not
+// to be activated. Wine 8, unlike Windows, gives it the activation when the active window goes;
+// a thread that took that would ask the X server for the focus, whose events hand the activation
+// back to it at a moment of their own. So its thread takes no message until it is let go.
+class CStillNotification {
+public:
+    CStillNotification() {
+        HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, hReady] {
+            m_hWnd = ::CreateWindowExA(
+                WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification",
+                WS_POPUP, 0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
+            ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+            ::SetEvent(hReady);
+            ::WaitForSingleObject(m_hRelease, INFINITE);
+            ::DestroyWindow(m_hWnd);
+        });
+        ::WaitForSingleObject(hReady, 10000);
+        ::CloseHandle(hReady);
+    }
+    ~CStillNotification() {
+        ::SetEvent(m_hRelease);
+        m_thread.join();
+        ::CloseHandle(m_hRelease);
+    }
+    CStillNotification(const CStillNotification&) = delete;
+    CStillNotification& operator=(const CStillNotification&) = delete;
+
+    HWND Window() const { return m_hWnd; }
+
+private:
+    HANDLE m_hRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HWND m_hWnd = nullptr;
+    std::thread m_thread;
+};
 
 void PostRestSeconds(HWND hRest, int nSeconds) {
     for (int n = 0; n < nSeconds; ++n)
@@ -153,11 +192,12 @@ struct HandBackCase {
 
 class RestHandBackTest : public AppTest, public testing::WithParamInterface<HandBackCase> {};
 
+// The probe is made first, the main window shows above it, the user's window above that and
+// with the keyboard: no window of the test's takes the foreground from another process's, which
+// under Wine the X server's focus events may hand back to the one that had it.
 TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
     CKeyProbe probe;
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(probe.TakeFocus());
-    ASSERT_TRUE(m_app.BringToFront());
     const HWND hUser = ::CreateWindowExA(
         0, TestWindowClass("SomnavelTestUserWindow", ::DefWindowProcA), "user's window",
         WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, nullptr, nullptr, nullptr, nullptr);
@@ -175,14 +215,10 @@ TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (GetParam().bUserWindowCloses)
         ::DestroyWindow(hUser);
-    HWND hNotification = nullptr;
+    std::unique_ptr<CStillNotification> pNotification;
     if (GetParam().bNotificationShown) {
-        hNotification = ::CreateWindowExA(
-            WS_EX_TOPMOST | WS_EX_NOACTIVATE,
-            TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification", WS_POPUP,
-            0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(nullptr, hNotification);
-        ::ShowWindow(hNotification, SW_SHOWNOACTIVATE);
+        pNotification = std::make_unique<CStillNotification>();
+        ASSERT_NE(nullptr, pNotification->Window());
     }
 
     ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
@@ -201,8 +237,6 @@ TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
     // wait is for an end that must not come.
     ASSERT_TRUE(XKeysTaken("key c key Escape")) << "xdotool could not be run";
     EXPECT_FALSE(m_app.WaitForExit(1000)) << "a key meant for the user ended the program";
-    if (hNotification)
-        ::DestroyWindow(hNotification);
 }
 
 INSTANTIATE_TEST_SUITE_P(UserWindow, RestHandBackTest,
