@@ -57,6 +57,8 @@ INT_PTR CDialog::DoModal() {
     } else if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd != this) {
         hOwner = pApp->m_pMainWnd->m_hWnd;
     }
+    // An owner behind another program's window must not take the keys meant for that one.
+    const bool bOwnerWasForeground = hOwner && ::GetForegroundWindow() == hOwner;
     const bool bDisableOwner = hOwner && ::IsWindowEnabled(hOwner);
     if (bDisableOwner)
         ::EnableWindow(hOwner, FALSE);
@@ -75,9 +77,15 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    // The owner gets the activation back only if it had the foreground when the run began.
+    // Otherwise the window goes while the owner is still disabled: the system, which hands the
+    // activation of a window that goes to its owner first, passes the owner over for the next
+    // window in line.
+    if (!bOwnerWasForeground)
+        DestroyWindow();
     if (bDisableOwner)
         ::EnableWindow(hOwner, TRUE);
-    if (hOwner && m_hWnd && ::GetActiveWindow() == m_hWnd && ::IsWindowVisible(hOwner))
+    if (m_hWnd && ::GetActiveWindow() == m_hWnd && ::IsWindowVisible(hOwner))
         ::SetActiveWindow(hOwner);
     DestroyWindow();
     m_bModal = false;

@@ -23,11 +23,12 @@ void RememberHeldKeys() {
 
 // The keyboard's way out of a rest, for a user without a mouse: once the rest screen has said
 // that the user may leave, a press and release of Enter or Space is its continue button's
-// click. The rest screen fills in its windows when the way opens and clears it all when it is
-// made and when it goes; the hook keeps the key pressed in between.
+// click; while the reminder is open, too (the click then closes the box). The rest screen fills
+// in its windows when the way opens and clears it all when it is made and when it goes; the
+// hook keeps the key pressed in between.
 struct CKeyboardWayOut {
     HWND hScreen = nullptr;
-    HWND hButton = nullptr; // null: the minimum has not passed
+    HWND hButton = nullptr; // null: the minimum has not passed, and no reminder is open
     DWORD nKeyDown = 0;     // Enter or Space, pressed since the way opened; 0: none
 };
 CKeyboardWayOut g_wayOut;
@@ -52,13 +53,41 @@ void PlaceControl(HWND hCtl, const RestControlPlace& place) {
     ::InvalidateRect(hCtl, nullptr, TRUE);
 }
 
-// The row for the primary display as it is now. Width asked before height, each in a
-// statement of its own: as two arguments of one call the compiler may ask them in either
-// order, and a trace or a test that answers the calls in turn would see them swapped.
+// The primary display's size as it is now. Width asked before height, each in a statement of
+// its own: as two arguments of one call the compiler may ask them in either order, and a trace
+// or a test that answers the calls in turn would see them swapped.
+SIZE PrimaryDisplaySize() {
+    SIZE size;
+    size.cx = ::GetSystemMetrics(SM_CXSCREEN);
+    size.cy = ::GetSystemMetrics(SM_CYSCREEN);
+    return size;
+}
+
+// The row for the primary display as it is now.
 RestLayout CurrentLayout() {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    return LayOutRestScreen(cx, cy);
+    const SIZE size = PrimaryDisplaySize();
+    return LayOutRestScreen(size.cx, size.cy);
+}
+
+// Part of the rest screen's rectangle lies under this window of another program.
+bool CoversPartOf(HWND hWnd, const RECT& rcScreen) {
+    if (!::IsWindowVisible(hWnd))
+        return false;
+    DWORD nProcess = 0;
+    ::GetWindowThreadProcessId(hWnd, &nProcess);
+    if (nProcess == ::GetCurrentProcessId())
+        return false;
+    RECT rc, rcCommon;
+    ::GetWindowRect(hWnd, &rc);
+    return ::IntersectRect(&rcCommon, &rc, &rcScreen) != FALSE;
+}
+
+// The message box of the reminder, owned by the rest screen on this thread.
+BOOL CALLBACK EndReminderBox(HWND hWnd, LPARAM lParam) {
+    if (::GetWindow(hWnd, GW_OWNER) != reinterpret_cast<HWND>(lParam))
+        return TRUE;
+    ::EndDialog(hWnd, IDOK);
+    return FALSE;
 }
 
 } // namespace
@@ -116,6 +145,7 @@ int MaskDlg::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) {
     if (Default() == -1)
         return -1;
     g_wayOut = CKeyboardWayOut();
+    m_hForegroundAtStart = ::GetForegroundWindow();
     InstallKeyboardHook();
     if (!SetTimer(TIMER_REST_TICK, 1000, nullptr)) {
         m_bNoRestTimer = true;
@@ -125,12 +155,8 @@ int MaskDlg::OnCreate(LPCREATESTRUCTW /*lpCreateStruct*/) {
 }
 
 void MaskDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
-    // Width asked before height, each in a statement of its own: as two arguments of one call
-    // the compiler may ask them in either order, and a trace or a test that answers the calls
-    // in turn would see them swapped.
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    MoveWindow(0, 0, cx, cy, TRUE);
+    const SIZE size = PrimaryDisplaySize();
+    MoveWindow(0, 0, size.cx, size.cy, TRUE);
 }
 
 BOOL MaskDlg::OnEraseBkgnd(CDC* pDC) {
@@ -165,11 +191,43 @@ HBRUSH MaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     return g_hbrRestControls;
 }
 
-void MaskDlg::OnTimer(UINT_PTR /*nIDEvent*/) {
-    const std::string strElapsed = m_restSession.Tick();
-    SetDlgItemText(IDC_REST_ELAPSED, strElapsed.c_str());
-    OpenTheKeyboardWayOut();
+// Only the rest's own timer counts a second; any other timer message goes to the default
+// handling alone.
+void MaskDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == TIMER_REST_TICK) {
+        const std::string strElapsed = m_restSession.Tick();
+        SetDlgItemText(IDC_REST_ELAPSED, strElapsed.c_str());
+        OpenTheKeyboardWayOut();
+        CoverWindowsAbove();
+    }
     Default();
+}
+
+// At each rest second: a window of another program that has put itself above the rest screen
+// (a player that raises itself, a notification over the button) goes below it again, and no
+// one's activation changes. A window that the user brought up and works in since the rest began
+// (Task Manager, which is how a user ends a program that holds the screen) stays above it and
+// usable: the rest screen goes right below that one, and what stands above that one stays. The
+// usual second finds nothing above the rest screen and makes no z-order call. Two programs that
+// both want the top trade places once a second.
+void MaskDlg::CoverWindowsAbove() {
+    HWND hAbove = ::GetWindow(m_hWnd, GW_HWNDPREV);
+    if (!hAbove)
+        return;
+    const HWND hForeground = ::GetForegroundWindow();
+    DWORD nProcess = 0;
+    ::GetWindowThreadProcessId(hForeground, &nProcess);
+    const HWND hUsersOwn =
+        hForeground != m_hForegroundAtStart && nProcess != ::GetCurrentProcessId() ? hForeground
+                                                                                   : nullptr;
+    RECT rcScreen;
+    ::GetWindowRect(m_hWnd, &rcScreen);
+    bool bCovered = false;
+    for (; hAbove && hAbove != hUsersOwn; hAbove = ::GetWindow(hAbove, GW_HWNDPREV))
+        bCovered = bCovered || CoversPartOf(hAbove, rcScreen);
+    if (bCovered)
+        SetWindowPos(hAbove ? hAbove : HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool MaskDlg::MayCloseByClock() const {
@@ -188,13 +246,37 @@ void MaskDlg::OpenTheKeyboardWayOut() {
     g_wayOut.hButton = m_btnContinue.m_hWnd;
 }
 
+// Enter or Space while the reminder is open click the button too, through the box's own loop:
+// the box goes, and the click that opened it goes on. Dismissed once the minimum has passed, by
+// its OK or by a key, the reminder ends the rest with it.
 void MaskDlg::OnBnClickedContinue() {
-    if (!MayLeave()) {
-        MessageBox("为了您的身体健康，请至少休息1分钟。", "友情提示", MB_OK);
+    if (m_bReminderOpen) {
+        ::EnumThreadWindows(::GetCurrentThreadId(), EndReminderBox,
+                            reinterpret_cast<LPARAM>(m_hWnd));
         return;
+    }
+    if (!MayLeave()) {
+        ShowReminder();
+        if (!MayLeave())
+            return;
     }
     RemoveKeyboardHook();
     CDialog::OnOK();
+}
+
+// The keys, all swallowed, reach neither the box nor any other window: the keyboard hook takes
+// Enter and Space for its OK while it is open. Closed before the minimum, the reminder leaves
+// them doing nothing again, and a key pressed while it was open is forgotten.
+void MaskDlg::ShowReminder() {
+    m_bReminderOpen = true;
+    g_wayOut.hScreen = m_hWnd;
+    g_wayOut.hButton = m_btnContinue.m_hWnd;
+    MessageBox("为了您的身体健康，请至少休息1分钟。", "友情提示", MB_OK);
+    m_bReminderOpen = false;
+    if (!MayLeave()) {
+        g_wayOut.hButton = nullptr;
+        g_wayOut.nKeyDown = 0;
+    }
 }
 
 // The new hook goes in before the old one comes out. The system hands each key to the hooks that
@@ -249,16 +331,14 @@ void MaskDlg::OnDestroy() {
 // comes back above every topmost window too, which the change may have laid out anew above it
 // (a taskbar).
 LRESULT MaskDlg::OnDisplayChange(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    SetWindowPos(HWND_TOPMOST, 0, 0, cx, cy, SWP_NOACTIVATE);
+    const SIZE size = PrimaryDisplaySize();
+    SetWindowPos(HWND_TOPMOST, 0, 0, size.cx, size.cy, SWP_NOACTIVATE);
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return 0;
 }
 
 // A restarted shell's new taskbar is a topmost window made after the rest screen, hence above
-// it. Only this and a change of display bring the rest screen back to the top: a topmost window
-// the user brings up during the rest (Task Manager) stays above it and usable.
+// it: the rest screen goes back above it at once, without waiting for the next rest second.
 LRESULT MaskDlg::OnTaskbarCreated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return 0;

@@ -50,6 +50,8 @@ private:
     // Once the user may leave, tells the keyboard hook, which then takes Enter and Space for the
     // continue button.
     void OpenTheKeyboardWayOut();
+    void CoverWindowsAbove();
+    void ShowReminder();
 
     void RemoveKeyboardHook();
 
@@ -63,4 +65,8 @@ private:
     // Without a rest timer no tick ever comes: the clock then decides when the user may go.
     bool m_bNoRestTimer = false;
     ULONGLONG m_ullCreatedMs = 0;
+    // The foreground window when the rest began: one that has the foreground now and did not
+    // then is a window the user brought up during the rest.
+    HWND m_hForegroundAtStart = nullptr;
+    bool m_bReminderOpen = false;
 };

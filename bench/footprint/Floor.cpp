@@ -18,8 +18,9 @@
 //     rest   as during a rest: the one-second timer of the main window reads the last-input
 //            time and installs the keyboard hook that swallows every key anew (the new one
 //            first, the last-input time, then the old one out); a black full-screen topmost
-//            dialog in the rest screen's font with an edit control written each second, and
-//            the 100 ms timer
+//            dialog in the rest screen's font with an edit control written each second, after
+//            which the rest screen looks for windows of other programs above it, and the
+//            100 ms timer
 //     exit   ends at once: the cost of starting a program at all
 // WM_CLOSE (or the end of the message loop) removes the icon and the hooks.
 #include <windows.h>
@@ -108,10 +109,36 @@ void OnRestHookTick(HINSTANCE hInstance) {
     g_hRestKeyboard = hHook;
 }
 
+// The rest screen's check for windows above it: the windows that stand above it, each one
+// shown, of another program and over part of it, and back to the top if one is. The usual second
+// finds none and makes no z-order call.
+void CoverWindowsAbove() {
+    HWND hAbove = ::GetWindow(g_hRest, GW_HWNDPREV);
+    if (!hAbove)
+        return;
+    // As the program does: a foreground window of another program ends the walk.
+    const HWND hForeground = ::GetForegroundWindow();
+    DWORD nProcess = 0;
+    ::GetWindowThreadProcessId(hForeground, &nProcess);
+    RECT rcScreen;
+    ::GetWindowRect(g_hRest, &rcScreen);
+    bool bCovered = false;
+    for (; hAbove && hAbove != hForeground; hAbove = ::GetWindow(hAbove, GW_HWNDPREV)) {
+        RECT rc, rcCommon;
+        ::GetWindowThreadProcessId(hAbove, &nProcess);
+        bCovered = bCovered ||
+                   (::IsWindowVisible(hAbove) && nProcess != ::GetCurrentProcessId() &&
+                    ::GetWindowRect(hAbove, &rc) && ::IntersectRect(&rcCommon, &rc, &rcScreen));
+    }
+    if (bCovered)
+        ::SetWindowPos(g_hRest, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void OnRestTick() {
     wchar_t szClock[16];
     FormatClock(szClock, ++g_nRestSeconds);
     ::SetWindowTextW(g_hRestEdit, szClock);
+    CoverWindowsAbove();
 }
 
 INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -9,7 +9,9 @@
 #include "RestDrive.h"
 #include "WindowQuery.h"
 
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +55,43 @@ bool XKeysTaken(const char* pszKeys) {
         return pt.x != ptBefore.x;
     });
 }
+
+// A notification of another program, in a corner of the display: a topmost window that is not
+// to be activated. Wine 8, unlike Windows, gives it the activation when the active window goes;
+// a thread that took that would ask the X server for the focus, whose events hand the activation
+// back to it at a moment of their own. So its thread takes no message until it is let go.
+class CStillNotification {
+public:
+    CStillNotification() {
+        HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, hReady] {
+            m_hWnd = ::CreateWindowExA(
+                WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                TestWindowClass("SomnavelTestNotification", ::DefWindowProcA), "notification",
+                WS_POPUP, 0, 0, 150, 60, nullptr, nullptr, nullptr, nullptr);
+            ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+            ::SetEvent(hReady);
+            ::WaitForSingleObject(m_hRelease, INFINITE);
+            ::DestroyWindow(m_hWnd);
+        });
+        ::WaitForSingleObject(hReady, 10000);
+        ::CloseHandle(hReady);
+    }
+    ~CStillNotification() {
+        ::SetEvent(m_hRelease);
+        m_thread.join();
+        ::CloseHandle(m_hRelease);
+    }
+    CStillNotification(const CStillNotification&) = delete;
+    CStillNotification& operator=(const CStillNotification&) = delete;
+
+    HWND Window() const { return m_hWnd; }
+
+private:
+    HANDLE m_hRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HWND m_hWnd = nullptr;
+    std::thread m_thread;
+};
 
 void PostRestSeconds(HWND hRest, int nSeconds) {
     for (int n = 0; n < nSeconds; ++n)
@@ -138,6 +177,74 @@ INSTANTIATE_TEST_SUITE_P(
                     FocusCase{"OtherWindowAltHeld", true, false, false, ALT_HELD}),
     CaseName());
 
+// The user works in a window of another program, with the main window open right behind it
+// and another window of the user's behind that. During the rest the user's window closes itself
+// (a dialog with a time-out, a finished download) or stays. Afterwards the keyboard is with the
+// user's work: that window if it is still there, else the user's window now in front, never the
+// main window, where "c" (the exit button's mnemonic) and Esc would end the program. Nor to a
+// notification on the screen, a window that is not to be activated (Wine gives it the activation
+// when the rest screen goes; Windows passes it over).
+struct HandBackCase {
+    const char* pszName;
+    bool bUserWindowCloses;
+    bool bNotificationShown = false;
+};
+
+class RestHandBackTest : public AppTest, public testing::WithParamInterface<HandBackCase> {};
+
+// The probe is made first, the main window shows above it, the user's window above that and
+// with the keyboard: no window of the test's takes the foreground from another process's, which
+// under Wine the X server's focus events may hand back to the one that had it.
+TEST_P(RestHandBackTest, TheKeyboardGoesBackToTheUsersWorkNotToTheMainWindow) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    const HWND hUser = ::CreateWindowExA(
+        0, TestWindowClass("SomnavelTestUserWindow", ::DefWindowProcA), "user's window",
+        WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hUser);
+    ::SetForegroundWindow(hUser);
+    ASSERT_TRUE(IsForeground(hUser));
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    // Under Wine the shell's tray is a window like any other, raised by Wine when its icons
+    // change: the probe goes right behind the main window again.
+    ::SetWindowPos(probe.Window(), m_app.MainWindow(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (GetParam().bUserWindowCloses)
+        ::DestroyWindow(hUser);
+    std::unique_ptr<CStillNotification> pNotification;
+    if (GetParam().bNotificationShown) {
+        pNotification = std::make_unique<CStillNotification>();
+        ASSERT_NE(nullptr, pNotification->Window());
+    }
+
+    ASSERT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    ASSERT_TRUE(m_app.Flush());
+    EXPECT_TRUE(::IsWindowVisible(m_app.MainWindow()));
+    EXPECT_NE(m_app.MainWindow(), ::GetForegroundWindow()) << "the main window took the keyboard";
+    if (!GetParam().bUserWindowCloses) {
+        EXPECT_TRUE(IsForeground(hUser)) << "the user's window did not get the foreground back";
+        ::DestroyWindow(hUser);
+        return;
+    }
+    EXPECT_TRUE(IsForeground(probe.Window())) << "the user's window in front has no keyboard";
+    // Keys through the X server go where the system's keyboard is. Under Wine the X focus does
+    // not follow a foreground that another process hands over (measured: such keys reach no
+    // window of Wine's), so what is seen here is that none reaches the main window; the bounded
+    // wait is for an end that must not come.
+    ASSERT_TRUE(XKeysTaken("key c key Escape")) << "xdotool could not be run";
+    EXPECT_FALSE(m_app.WaitForExit(1000)) << "a key meant for the user ended the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(UserWindow, RestHandBackTest,
+                         testing::Values(HandBackCase{"ClosesDuringTheRest", true},
+                                         HandBackCase{"ClosesWithANotificationShown", true, true},
+                                         HandBackCase{"StaysOpen", false}),
+                         CaseName());
+
 // Ticks keep coming before and during the rest (the tick timer runs through it, and anything
 // can post one too): one rest screen, no count and no text while it is up, one new work period
 // after it, and keys reach other windows afterwards. The message that starts a rest which waited
@@ -215,4 +322,44 @@ TEST_F(RestKeyboardWayOutTest, EnterEndsTheRestOnceTheMinimumHasPassedAndNotBefo
     m_app.PostTick();
     ASSERT_TRUE(m_app.Flush());
     EXPECT_LT(3590, RemainingSeconds(m_app)) << "no new work period";
+}
+
+// The user clicked the button early and the reminder is still open when the minimum passes:
+// Enter, on a physical keyboard, ends the rest and the box with it, and reaches no window.
+TEST_F(RestKeyboardWayOutTest, EnterWithTheReminderOpenAfterTheMinimumEndsTheRestAndTheBox) {
+    CKeyProbe probe;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(probe.TakeFocus());
+    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
+    PostTicksToTheRest(m_app);
+    const HWND hRest = WaitForRestScreen(m_app);
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(m_app.Flush());
+    PostRestSeconds(hRest, 30 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    const HWND hButton = ::GetDlgItem(hRest, IDOK);
+    const int nMiddle = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+    RECT rc{};
+    ASSERT_TRUE(PumpUntil([&] {
+        ::GetWindowRect(hButton, &rc);
+        return rc.top <= nMiddle && rc.bottom >= nMiddle;
+    }));
+    ClickAt(CenterOf(rc));
+    ParkPointer();
+    HWND hBox = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (hBox = m_app.MessageBoxOf(hRest)) != nullptr; }))
+        << "an early click brought no reminder";
+    PostRestSeconds(hRest, 62 - RestSeconds(hRest));
+    ASSERT_TRUE(m_app.Flush());
+    ASSERT_EQ(62, RestSeconds(hRest));
+    const int nKeyDowns = probe.WindowKeyDowns(), nHookEvents = probe.HookEvents();
+
+    ASSERT_TRUE(XKeys("key Return")) << "xdotool could not be run";
+    EXPECT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; }))
+        << "Enter with the reminder open did not end the rest";
+    EXPECT_FALSE(::IsWindow(hBox)) << "the reminder outlived the rest";
+    EXPECT_TRUE(IsForeground(probe.Window()));
+    EXPECT_EQ(nKeyDowns, probe.WindowKeyDowns()) << "a key reached the user's window";
+    EXPECT_EQ(nHookEvents, probe.HookEvents()) << "a key reached a hook below the rest's";
+    EXPECT_FALSE(IsKeyDown(VK_RETURN));
 }

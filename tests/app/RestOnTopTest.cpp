@@ -1,8 +1,9 @@
 // The rest screen and the topmost windows beside it: a restarted shell's new taskbar, made
 // after the rest screen and so above it, goes below it again when the shell announces itself;
-// a topmost window that the user brings up during the rest (Task Manager, which is how a user
-// ends a program that holds the screen) stays above it and usable: nothing raises the rest
-// screen on a timer.
+// windows of other programs that put themselves above it (a notification over its button, a
+// player that raises itself) are covered again at the next rest second, without the foreground
+// changing hands; a topmost window that the user brings up during the rest (Task Manager, which
+// is how a user ends a program that holds the screen) stays above it and usable.
 #include "AppTest.h"
 #include "Input.h"
 #include "KeyProbe.h"
@@ -29,6 +30,11 @@ public:
             ::SetForegroundWindow(m_hWnd);
     }
     ~CTopmostWindow() { ::DestroyWindow(m_hWnd); }
+    // To the top of the topmost windows, as a program that wants to be seen puts itself there.
+    void Raise() const {
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        PumpPending();
+    }
     CTopmostWindow(const CTopmostWindow&) = delete;
     CTopmostWindow& operator=(const CTopmostWindow&) = delete;
 
@@ -65,6 +71,21 @@ bool IsAbove(HWND hUpper, HWND hLower) {
 }
 
 } // namespace
+
+// Each the rest screen's, or each another's: the middle and the four corners of the display,
+// and the middle of the continue button.
+bool ShowsEverywhere(HWND hWnd, HWND hRest) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    RECT rcButton{};
+    ::GetWindowRect(::GetDlgItem(hRest, IDOK), &rcButton);
+    for (const POINT pt : {POINT{cx / 2, cy / 2}, POINT{0, 0}, POINT{cx - 1, 0}, POINT{0, cy - 1},
+                           POINT{cx - 1, cy - 1}, CenterOf(rcButton)})
+        if (TopLevelAt(pt) != hWnd)
+            return false;
+    return true;
+}
+
+void PostRestSecond(HWND hRest) { ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0); }
 
 class RestOnTopTest : public AppTest {
 protected:
@@ -109,9 +130,9 @@ TEST_F(RestOnTopTest, ATopmostWindowTheUserBringsUpStaysAboveTheRestScreen) {
     ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == taskManager.Window(); }));
     ASSERT_TRUE(IsAbove(taskManager.Window(), hRest));
 
-    m_app.PostTicks(5);
-    for (int n = 0; n < 5; ++n)
-        ::PostMessageA(hRest, WM_TIMER, TIMER_REST_TICK, 0);
+    m_app.PostTicks(10);
+    for (int n = 0; n < 10; ++n)
+        PostRestSecond(hRest);
     ASSERT_TRUE(m_app.Flush());
     const int nSeconds = RestSeconds(hRest);
     ASSERT_TRUE(PumpUntil([&] { return RestSeconds(hRest) >= nSeconds + 2; }))
@@ -125,4 +146,56 @@ TEST_F(RestOnTopTest, ATopmostWindowTheUserBringsUpStaysAboveTheRestScreen) {
         << "a click on the window did not reach it";
     ParkPointer();
     EXPECT_TRUE(EndTheRestWithAClick(m_app, hRest));
+}
+
+// A notification of another program that shows itself over the continue button, without taking
+// the keyboard: the next rest second covers it again, the user's window keeps the foreground, and
+// a click on the button after the minimum ends the rest.
+TEST_F(RestOnTopTest, AWindowShownOverTheButtonIsCoveredAgainAtTheNextRestSecond) {
+    CKeyProbe probe;
+    const HWND hRest = StartTheRest();
+    ASSERT_NE(nullptr, hRest);
+    ASSERT_TRUE(probe.TakeFocus());
+    ASSERT_TRUE(m_app.Flush());
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const POINT ptButton{cx / 2 + 185, cy / 2};
+    const CTopmostWindow note(
+        {ptButton.x - 120, ptButton.y - 40, ptButton.x + 120, ptButton.y + 40}, false);
+    ASSERT_TRUE(note.WaitUntilPainted());
+    ASSERT_EQ(note.Window(), TopLevelAt(ptButton)) << "the notification is not over the button";
+
+    PostRestSecond(hRest);
+    ASSERT_TRUE(m_app.Flush());
+    PumpPending();
+    EXPECT_TRUE(IsAbove(hRest, note.Window())) << "the notification stays above the rest screen";
+    EXPECT_TRUE(ShowsEverywhere(hRest, hRest));
+    EXPECT_EQ(probe.Window(), ::GetForegroundWindow()) << "the foreground changed hands";
+    EXPECT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    EXPECT_EQ(0, note.Clicks()) << "the click on the button went to the notification";
+}
+
+// A full-screen player of another program raises itself to the top twice a second (as the
+// seconds of the rest are posted here, its raises come between them): each rest second covers
+// it again, and a click on the button after the minimum ends the rest.
+TEST_F(RestOnTopTest, AFullScreenWindowThatRaisesItselfIsCoveredAgainEachRestSecond) {
+    const HWND hRest = StartTheRest();
+    ASSERT_NE(nullptr, hRest);
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const CTopmostWindow player({0, 0, cx, cy}, false);
+    ASSERT_TRUE(player.WaitUntilPainted());
+    const HWND hForeground = ::GetForegroundWindow();
+    for (int nSecond = 0; nSecond < 3; ++nSecond) {
+        SCOPED_TRACE(nSecond);
+        player.Raise();
+        player.Raise();
+        ASSERT_TRUE(ShowsEverywhere(player.Window(), hRest)) << "the player does not cover";
+        PostRestSecond(hRest);
+        ASSERT_TRUE(m_app.Flush());
+        PumpPending();
+        EXPECT_TRUE(ShowsEverywhere(hRest, hRest)) << "the rest screen does not cover the display";
+        EXPECT_EQ(hForeground, ::GetForegroundWindow()) << "the foreground changed hands";
+    }
+    player.Raise();
+    EXPECT_TRUE(EndTheRestWithAClick(m_app, hRest));
+    EXPECT_EQ(0, player.Clicks()) << "the click on the button went to the player";
 }

@@ -189,6 +189,45 @@ const OwnerCase g_ownerCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Owners, DoModalOwnerTest, testing::ValuesIn(g_ownerCases), CaseName());
 
+// The owner gets the activation back at the end of the run only if it had the foreground when
+// the run began. Behind another window it stays behind: the keys meant for that window would
+// reach it.
+class DoModalActivationTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DoModalActivationTest, OwnerIsActivatedAfterTheRunOnlyIfItHadTheForeground) {
+    const bool bOwnerInFront = GetParam();
+    CDialog main;
+    ASSERT_TRUE(main.Create(IDD_T_BASIC));
+    main.ShowWindow(SW_SHOW);
+    CMainWndScope scope(&main);
+    const HWND hOther = ::CreateWindowExA(0, TestWindowClass("SomnavelTestOther", ::DefWindowProcA),
+                                          "other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                          nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hOther);
+    const HWND hFront = bOwnerInFront ? main.m_hWnd : hOther;
+    ::SetForegroundWindow(hFront);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == hFront; }));
+
+    CRunDlg dlg;
+    bool bDialogActive = false;
+    RunModal(dlg, [&] {
+        const HWND hDlg = WaitForShownWindow(dlg);
+        bDialogActive = PollUntil([&] { return ::GetForegroundWindow() == hDlg; });
+        EndRun(dlg, IDOK);
+    });
+    EXPECT_TRUE(bDialogActive) << "the run's window never had the foreground";
+    PumpPending();
+    EXPECT_EQ(bOwnerInFront, ::GetActiveWindow() == main.m_hWnd);
+    EXPECT_EQ(bOwnerInFront, ::GetForegroundWindow() == main.m_hWnd);
+    ::DestroyWindow(hOther);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, DoModalActivationTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OwnerInFront")
+                                               : std::string("OwnerBehindAnother");
+                         });
+
 // ---------------------------------------------------------------------------------------------
 
 std::atomic<int> g_nCounterTimers{0};

@@ -165,6 +165,72 @@ TEST_P(RestScreenKeyboardWayOut, EnterOrSpaceClicksTheButtonOnceTheMinimumHasPas
 
 INSTANTIATE_TEST_SUITE_P(Keys, RestScreenKeyboardWayOut, testing::ValuesIn(kKeyCases), CaseName());
 
+// The reminder opened by an early click, and what closes it: Enter or Space (on the box, which
+// has the keyboard) or a click on its OK, before the minimum or once it has passed while the box
+// was open. Once the minimum has passed the rest ends, the box with it; before, only the box
+// goes. Neither the key nor its release reaches a window or an earlier hook.
+enum ReminderClose { CLOSE_BY_KEY, CLOSE_BY_OK };
+
+struct CReminderCase {
+    const char* pszName;
+    ReminderClose eClose;
+    WORD nKey;
+    int nSecondsWhileOpen; // rest seconds after the early click at 30
+    bool bEnds;
+};
+
+const CReminderCase kReminderCases[] = {
+    {"EnterAt30", CLOSE_BY_KEY, VK_RETURN, 0, false},
+    {"SpaceAt59", CLOSE_BY_KEY, VK_SPACE, 29, false},
+    {"EnterAt62", CLOSE_BY_KEY, VK_RETURN, 32, true},
+    {"SpaceAt60", CLOSE_BY_KEY, VK_SPACE, 30, true},
+    {"OkAt62", CLOSE_BY_OK, 0, 32, true},
+    {"OkAt59", CLOSE_BY_OK, 0, 29, false},
+};
+
+class RestScreenReminder : public RestScreenKeys,
+                           public testing::WithParamInterface<CReminderCase> {};
+
+TEST_P(RestScreenReminder, ItsEndOnceTheMinimumHasPassedEndsTheRest) {
+    const CReminderCase& c = GetParam();
+    const INT_PTR nResult = RunRest([&](CRestDriver& d) {
+        d.Tick(30);
+        d.ClickContinue();
+        const HWND hBox = d.WaitForMessageBox();
+        ASSERT_NE(nullptr, hBox) << "an early click brought no reminder";
+        d.Tick(c.nSecondsWhileOpen);
+        ASSERT_TRUE(d.Sync());
+        const int nWindow = m_probe.WindowKeyDowns(), nHook = m_probe.HookEvents();
+        if (c.eClose == CLOSE_BY_KEY)
+            PressKey(c.nKey);
+        else
+            ::PostMessageA(::GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(d.Sync());
+        EXPECT_TRUE(PollUntil([&] { return !::IsWindow(hBox); })) << "the reminder stays open";
+        EXPECT_EQ(c.bEnds, d.WaitForEnd(c.bEnds ? 5000 : 0));
+        EXPECT_EQ(m_probe.WindowKeyDowns(), nWindow) << "the key reached a window";
+        EXPECT_EQ(m_probe.HookEvents(), nHook) << "the key reached an earlier hook";
+        if (!c.bEnds) {
+            EXPECT_TRUE(d.Sync());
+            EXPECT_FALSE(d.HasEnded());
+            // Closed before the minimum, the reminder leaves the keys doing nothing again.
+            PressKey(VK_RETURN);
+            EXPECT_TRUE(d.Sync());
+            EXPECT_EQ(nullptr, d.FindMessageBox()) << "Enter brought the reminder again";
+            d.Tick(MIN_REST_SECONDS - 30 - c.nSecondsWhileOpen);
+            ::PostMessageA(::GetDlgItem(d.Screen(), IDOK), BM_CLICK, 0, 0);
+            ASSERT_TRUE(d.WaitForEnd());
+        }
+        EXPECT_FALSE(IsKeyDown(VK_RETURN) || IsKeyDown(VK_SPACE)) << "the system holds a key";
+        EXPECT_TRUE(m_probe.TakeFocus());
+        EXPECT_TRUE(ProbeKeyArrives(m_probe)) << "keys are still swallowed after the rest";
+    });
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(g_hRestKeyboardHook, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, RestScreenReminder, testing::ValuesIn(kReminderCases), CaseName());
+
 // Without its hook the rest screen gets the keys, as a check on the keys this test sends:
 // Enter presses its default button (the reminder, before the minimum), Esc cancels it.
 TEST(RestScreenWithoutKeyboardHook, EnterAndEscReachTheRestScreen) {

@@ -211,6 +211,18 @@ TEST_F(RestScreenTest, ElapsedDisplayIsEmptyUntilTheFirstTick) {
     });
 }
 
+// Only the rest timer's own id counts: a timer message of any other id, which anyone can post,
+// shortens no rest.
+TEST_F(RestScreenTest, ATimerMessageOfAnotherIdCountsNoSecond) {
+    RunRest([](CRestDriver& d) {
+        d.Tick();
+        for (const UINT_PTR nId : {UINT_PTR{0}, UINT_PTR{2}, UINT_PTR{7}})
+            ::PostMessageA(d.Screen(), WM_TIMER, nId, 0);
+        ASSERT_TRUE(d.Sync());
+        EXPECT_EQ(d.Elapsed(), ElapsedText(0, 0, 1));
+    });
+}
+
 TEST_F(RestScreenTest, ElapsedDisplayCountsTheTicks) {
     struct {
         int nTicks;
