@@ -25,23 +25,6 @@ bool EndMouseLoop() {
     return true;
 }
 
-// The window the user works in now, when the one that had the keyboard before the rest has
-// gone: the top one of the other programs' windows that could take it, shown and enabled.
-// Windows that are not to be activated are passed over, as the system passes them over when the
-// active window goes; so are tool windows, which are no one's work: the taskbar, a topmost tool
-// window, would otherwise be in front of everything. Null when there is none.
-HWND UserWindowInFront() {
-    const DWORD nOwnProcess = ::GetCurrentProcessId();
-    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
-        DWORD nProcess = 0;
-        ::GetWindowThreadProcessId(hWnd, &nProcess);
-        if (nProcess != nOwnProcess && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) &&
-            !(::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
-            return hWnd;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSomnavelDlg, CDialog)
@@ -140,22 +123,13 @@ LRESULT CSomnavelDlg::OnRestDue(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     return 0;
 }
 
-// The rest takes the foreground; afterwards the keyboard goes back to the user's work: to the
-// window that had it when the rest began, or, if that one has gone (a dialog with a time-out, a
-// finished download), to the user's window in front now. The main window gets it only if it
-// had it: keys meant for another window would land there, and a "c" or an Esc end the program.
+// The rest runs nested in the tick that found it due; the rest screen hands the keyboard back
+// to the user's work itself, before it goes.
 void CSomnavelDlg::RunRestScreen() {
-    HWND hWndUser = ::GetForegroundWindow();
-    {
-        MaskDlg dlgRest;
-        m_pRestScreen = &dlgRest;
-        dlgRest.DoModal();
-        m_pRestScreen = nullptr;
-    }
-    if (!hWndUser || !::IsWindow(hWndUser) || !::IsWindowVisible(hWndUser))
-        hWndUser = UserWindowInFront();
-    if (hWndUser)
-        ::SetForegroundWindow(hWndUser);
+    MaskDlg dlgRest;
+    m_pRestScreen = &dlgRest;
+    dlgRest.DoModal();
+    m_pRestScreen = nullptr;
 }
 
 void CSomnavelDlg::UpdateTitle(const std::string& strCountdown) {

@@ -4,17 +4,8 @@
 #include "SomnavelDlg.h"
 
 #include "ActivityHooks.h"
+#include "LastInput.h"
 #include "MaskDlg.h"
-
-namespace {
-
-DWORD LastInputTime() {
-    LASTINPUTINFO info{sizeof info, 0};
-    ::GetLastInputInfo(&info);
-    return info.dwTime;
-}
-
-} // namespace
 
 void CSomnavelDlg::InstallHooks() {
     InstallActivityHooks();
@@ -22,7 +13,7 @@ void CSomnavelDlg::InstallHooks() {
     // activity keyboard hook, so that keys give no credit during a rest.
     if (m_pRestScreen)
         m_pRestScreen->InstallKeyboardHook();
-    m_hookWatch.Start(LastInputTime());
+    m_hookWatch.Start(AfxGetLastInputTime());
 }
 
 // Once a tick: a hook that the system removed without notice is installed anew as soon as the
@@ -31,7 +22,7 @@ void CSomnavelDlg::InstallHooks() {
 // screen is up its hook is installed anew at every tick, whatever the input: a lost one is back
 // within a second even if no one has touched the keyboard since.
 void CSomnavelDlg::WatchHooks() {
-    const HookReports reports{LastInputTime(), g_bKeyboardReported, g_bMouseReported,
+    const HookReports reports{AfxGetLastInputTime(), g_bKeyboardReported, g_bMouseReported,
                               g_bRestKeyReported};
     g_bKeyboardReported = g_bMouseReported = g_bRestKeyReported = false;
     if (m_hookWatch.Check(reports) == HOOKS_INSTALL_ALL) {

@@ -1,5 +1,6 @@
 #include "MaskDlg.h"
 
+#include "LastInput.h"
 #include "RestLayout.h"
 #include "ShellMessages.h"
 #include "resource.h"
@@ -32,12 +33,6 @@ struct CKeyboardWayOut {
     DWORD nKeyDown = 0;     // Enter or Space, pressed since the way opened; 0: none
 };
 CKeyboardWayOut g_wayOut;
-
-DWORD LastInputTime() {
-    LASTINPUTINFO info{sizeof info, 0};
-    ::GetLastInputInfo(&info);
-    return info.dwTime;
-}
 
 // Moves a control of the rest screen to its place in the row. A control moved while it
 // paints would stay unpainted at its new place, so a move also asks for a repaint; a control
@@ -88,6 +83,23 @@ BOOL CALLBACK EndReminderBox(HWND hWnd, LPARAM lParam) {
         return TRUE;
     ::EndDialog(hWnd, IDOK);
     return FALSE;
+}
+
+// The window the user works in now, when the one that had the keyboard before the rest has
+// gone: the top one of the other programs' windows that could take it, shown and enabled.
+// Windows that are not to be activated are passed over, as the system passes them over when the
+// active window goes; so are tool windows, which are no one's work: the taskbar, a topmost tool
+// window, would otherwise be in front of everything. Null when there is none.
+HWND UserWindowInFront() {
+    const DWORD nOwnProcess = ::GetCurrentProcessId();
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        DWORD nProcess = 0;
+        ::GetWindowThreadProcessId(hWnd, &nProcess);
+        if (nProcess != nOwnProcess && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) &&
+            !(::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
+            return hWnd;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -261,7 +273,23 @@ void MaskDlg::OnBnClickedContinue() {
             return;
     }
     RemoveKeyboardHook();
+    HandBackTheKeyboard();
     CDialog::OnOK();
+}
+
+// The keyboard goes back to the user's work: to the window that had it when the rest began, or,
+// if that one has gone (a dialog with a time-out, a finished download) or is hidden, to the
+// user's window in front now. So the main window gets it only if it had it and shows: keys
+// meant for another window would land there, and a "c" or an Esc end the program. Handed over
+// while the rest screen still has the foreground: the system then has no window of its own
+// choice to activate when the rest screen goes, and a program that has the foreground may give
+// it away.
+void MaskDlg::HandBackTheKeyboard() {
+    HWND hWndUser = m_hForegroundAtStart;
+    if (!hWndUser || !::IsWindow(hWndUser) || !::IsWindowVisible(hWndUser))
+        hWndUser = UserWindowInFront();
+    if (hWndUser)
+        ::SetForegroundWindow(hWndUser);
 }
 
 // The keys, all swallowed, reach neither the box nor any other window: the keyboard hook takes
@@ -293,10 +321,10 @@ void MaskDlg::ShowReminder() {
 void MaskDlg::InstallKeyboardHook() {
     OpenTheKeyboardWayOut();
     const HHOOK hHook =
-        ::SetWindowsHookExW(WH_KEYBOARD_LL, RestKeyboardProc, ::GetModuleHandleW(nullptr), 0);
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, RestKeyboardProc, AfxGetInstanceHandle(), 0);
     if (!hHook)
         return;
-    const DWORD nInputTime = LastInputTime();
+    const DWORD nInputTime = AfxGetLastInputTime();
     if (!m_bHeldKeysRead || nInputTime != m_nHeldKeysInputTime) {
         RememberHeldKeys();
         m_bHeldKeysRead = true;

@@ -45,6 +45,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void HandBackTheKeyboard();
     bool MayCloseByClock() const;
     bool MayLeave() const;
     // Once the user may leave, tells the keyboard hook, which then takes Enter and Space for the
