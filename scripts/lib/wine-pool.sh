@@ -31,6 +31,7 @@ wine_pool_size() {
 wine_pool_open() {
     local pool=$1 prefix=$2 size=$3 k pid failed=0
     wine_prefix_ensure "$prefix" || return 1
+    rm -rf "$pool"
     mkdir -p "$pool" || return 1
     somnavel_on_exit "wine_pool_close $(printf %q "$pool")"
     for ((k = 1; k <= size; k++)); do

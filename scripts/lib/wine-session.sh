@@ -135,15 +135,20 @@ wine_session_locales() {
 WINE_SESSION_XVFB_WAIT=${WINE_SESSION_XVFB_WAIT:-20}
 
 # wine_session_xvfb DIR: starts an 800x600x24 Xvfb on a free display, which Xvfb picks itself
-# and writes to DIR/display once it is up; fails when that takes more than
-# WINE_SESSION_XVFB_WAIT seconds, or Xvfb ends.
+# and writes to DIR/display once it is up (wine_session_display waits for it).
 wine_session_xvfb() {
-    local dir=$1 pid n="" waited=0
+    local dir=$1
     : >"$dir/display" || return 1
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" \
         </dev/null >/dev/null 2>&1 &
-    pid=$!
-    echo "$pid" >"$dir/xvfb.pid"
+    echo $! >"$dir/xvfb.pid"
+}
+
+# wine_session_display DIR: prints the display of the session's Xvfb once it is up; fails when
+# that takes more than WINE_SESSION_XVFB_WAIT seconds, or Xvfb ends.
+wine_session_display() {
+    local dir=$1 pid n waited=0
+    pid=$(cat "$dir/xvfb.pid") || return 1
     # A line read whole: the number is written.
     until read -r n <"$dir/display"; do
         if ! wine_session_running "$pid" || ((waited++ >= WINE_SESSION_XVFB_WAIT * 50)); then
@@ -152,6 +157,7 @@ wine_session_xvfb() {
         fi
         sleep 0.02
     done
+    echo ":$n"
 }
 
 # Whether process PID runs (a process that has ended and waits for its parent does not).
@@ -179,7 +185,7 @@ wine_session_open() {
     local dir=$1 prefix=$2
     case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
     case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
-    mkdir "$dir" || return 1
+    mkdir -p "${dir%/*}" && mkdir "$dir" || return 1
     if wine_session_start "$dir" "$prefix" "$in_place" "$current_display"; then
         return 0
     fi
@@ -188,22 +194,26 @@ wine_session_open() {
 }
 
 wine_session_start() {
-    local dir=$1 prefix=$2 in_place=$3 current_display=$4 display
+    local dir=$1 prefix=$2 in_place=$3 current_display=$4 display="" locales
+    locales=${prefix%/*}/locale
+    if ((!in_place)); then
+        wine_prefix_ensure "$prefix" || return 1
+    fi
     wine_session_launchers "$dir" || return 1
     if ((current_display)) && [ -n "${DISPLAY:-}" ]; then
         display=$DISPLAY
     else
         wine_session_xvfb "$dir" || return 1
-        display=:$(cat "$dir/display")
     fi
-    local locales=${prefix%/*}/locale
+    # The prefix and the locales while Xvfb starts.
     wine_session_locales "$locales"
     if ((in_place)); then
         mkdir -p "$prefix" || return 1
     else
-        wine_prefix_ensure "$prefix" && cp -a "$prefix" "$dir/prefix" || return 1
+        cp -a "$prefix" "$dir/prefix" || return 1
         prefix=$dir/prefix
     fi
+    [ -n "$display" ] || display=$(wine_session_display "$dir") || return 1
     {
         printf 'export WINEPREFIX=%q\n' "$prefix"
         echo 'export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="'
