@@ -18,9 +18,11 @@ wine_session_open "$session" "$root/build/wineprefix" || exit 1
 # of its server that nothing outside can drive: the session stays idle for longer than that.
 sleep 2
 
-# The processes that hold the writing end of the pipe read from FD, as "NAME (PID)".
+# The processes that hold the writing end of the pipe read from FD, as "NAME (PID)", but for the
+# session's Wine server: it keeps the handles of a program that has ended until it has seen the
+# end, a moment after the process has gone.
 holders() {
-    local pipe link pid flags
+    local pipe link pid flags name
     pipe=$(readlink "/proc/$$/fd/$1")
     pipe=${pipe//\[/\\[}
     pipe=${pipe//\]/\\]}
@@ -30,7 +32,8 @@ holders() {
         flags=$(sed -n 's/^flags:[[:space:]]*//p' "/proc/$pid/fdinfo/${link##*/}" 2>/dev/null)
         ((8#${flags:-0} & 1)) && echo "$pid"
     done | sort -un | while read -r pid; do
-        printf '%s (%s) ' "$(cat "/proc/$pid/comm" 2>/dev/null)" "$pid"
+        name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
+        case $name in wineserver*) ;; *) printf '%s (%s) ' "$name" "$pid" ;; esac
     done
 }
 
@@ -40,18 +43,20 @@ exec {err}< <(exec wine rundll32 user32.dll,GetDesktopWindow 2>&1 >/dev/null)
 program=$!
 wait "$program"
 status=$?
+if ((status != 0)); then
+    echo "FAILED: the program ended with status $status"
+    exit 1
+fi
 # What the program wrote is read; then the pipe is at its end unless a writer is left.
 ended=0
 while read -r -t 0 -u "$err"; do
     IFS= read -r -N 1 -u "$err" _ || { ended=1; break; }
 done
-if ((status != 0)); then
-    echo "FAILED: the program ended with status $status"
-    exit 1
-fi
 if ((!ended)); then
-    echo "FAILED: the program has ended, and its standard error is still held by" \
-        "$(holders "$err")"
-    exit 1
+    left=$(holders "$err")
+    if [ -n "$left" ]; then
+        echo "FAILED: the program has ended, and its standard error is still held by $left"
+        exit 1
+    fi
 fi
 echo "the program's standard error ended with the program"
