@@ -1,13 +1,11 @@
-# A pool of private Wine sessions side by side, each its own Xvfb, copy of a prepared prefix and
-# Wine server. ctest runs the tests with -j N, and scripts/wine-run (ctest's emulator) runs each
-# test program in a session of the pool that no other test holds at that moment, so that every
-# test has a session to itself while N of them run at once:
-#   wine_pool_start PREFIX N     (PREFIX prepared; exports SOMNAVEL_WINE_POOL)
+# A pool of private Wine sessions side by side: the folder POOL holds sessions POOL/1 ... POOL/N
+# (scripts/lib/wine-session.sh), each its own Xvfb, copy of a prepared prefix and Wine server.
+# ctest runs the tests with -j N, and scripts/wine-run (ctest's emulator) runs each test program
+# in a session of the pool that no other test holds at that moment, so that every test has a
+# session to itself while N of them run at once:
+#   wine_pool_open POOL PREFIX N     (exports SOMNAVEL_WINE_POOL; closed on every way out)
 #   ctest --preset windows -j N
-#   wine_pool_stop
-# Each session is a background shell that waits for the pool's stop pipe to end; the pool's
-# shell holds the pipe's only writing end, so the sessions stop when it says so, and also when
-# it dies.
+#   wine_pool_close POOL
 . "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
 
 # How many sessions side by side: SOMNAVEL_SHARDS when set, else from the machine's cores; a
@@ -28,72 +26,48 @@ wine_pool_size() {
     fi
 }
 
-# One session of the pool, run in the background: writes the environment of its session into
-# SLOT.env once the session is up, then waits for the pool to stop. Its prefix copy lies beside
-# the prepared prefix, so that the sessions share its compiled locales instead of each making
-# them anew in the same folder.
-wine_pool_session() {
-    local prefix=$1 slot=$2 stop
-    exec {stop}<"$WINE_POOL_DIR/stop"
-    exec {WINE_POOL_FD}>&-
-    wine_session_scratch "$prefix" "$prefix-pool-$$-${slot##*/}" >"$slot.log" 2>&1 </dev/null
-    {
-        local name
-        for name in WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES LOCPATH DISPLAY; do
-            printf 'export %s=%q\n' "$name" "${!name}"
-        done
-    } >"$slot.env.part" && mv "$slot.env.part" "$slot.env"
-    read -r _ <&"$stop" || true
-    wine_session_stop
-}
-
-wine_pool_start() {
-    local prefix=$1 size=$2 k
-    if [ ! -f "$prefix/.somnavel-ready" ]; then
-        echo "wine-pool: $prefix is not prepared" >&2
-        return 1
-    fi
-    WINE_POOL_DIR="${prefix%/*}/wine-pool-$$"
-    rm -rf "$WINE_POOL_DIR"
-    mkdir -p "$WINE_POOL_DIR" && mkfifo "$WINE_POOL_DIR/stop" || return 1
-    exec {WINE_POOL_FD}<>"$WINE_POOL_DIR/stop"
-    WINE_POOL_PIDS=()
+# The sessions open side by side, each in a shell of its own that ends once its session is
+# open (the session itself lives on in its folder); a session's output goes to POOL/K.log.
+wine_pool_open() {
+    local pool=$1 prefix=$2 size=$3 k pid failed=0
+    wine_prefix_ensure "$prefix" || return 1
+    rm -rf "$pool"
+    mkdir -p "$pool" || return 1
+    somnavel_on_exit "wine_pool_close $(printf %q "$pool")"
     for ((k = 1; k <= size; k++)); do
-        wine_pool_session "$prefix" "$WINE_POOL_DIR/$k" &
-        WINE_POOL_PIDS+=($!)
+        wine_session_open "$pool/$k" "$prefix" </dev/null >"$pool/$k.log" 2>&1 &
+        echo $! >"$pool/$k.opening"
     done
-    trap wine_pool_stop EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-    trap 'exit 129' HUP
-    # Every session up, or the pool fails.
+    # Every session open, or the pool fails.
     for ((k = 1; k <= size; k++)); do
-        while [ ! -f "$WINE_POOL_DIR/$k.env" ]; do
-            if ! kill -0 "${WINE_POOL_PIDS[k - 1]}" 2>/dev/null; then
-                echo "wine-pool: session $k did not start:" >&2
-                cat "$WINE_POOL_DIR/$k.log" >&2
-                return 1
-            fi
-            sleep 0.1
-        done
+        pid=$(cat "$pool/$k.opening")
+        if ! wait "$pid"; then
+            echo "wine-pool: session $k did not open:" >&2
+            cat "$pool/$k.log" >&2
+            failed=1
+        fi
+        rm -f "$pool/$k.opening"
     done
-    export SOMNAVEL_WINE_POOL=$WINE_POOL_DIR
+    ((failed == 0)) || return 1
+    export SOMNAVEL_WINE_POOL=$pool
 }
 
-# wine_pool_run CMD...: runs CMD (ctest) with the pool's sessions; it does not hold the stop
-# pipe, nor does anything it starts.
-wine_pool_run() {
-    "$@" {WINE_POOL_FD}>&-
-}
-
-wine_pool_stop() {
-    trap - EXIT INT TERM HUP
-    [ -n "${WINE_POOL_DIR:-}" ] || return 0
-    exec {WINE_POOL_FD}>&-
-    local pid
-    for pid in "${WINE_POOL_PIDS[@]}"; do
-        wait "$pid" 2>/dev/null || true
+# Closes every session of POOL, side by side, once those still opening are open, and removes
+# the folder.
+wine_pool_close() {
+    local pool=$1 opening session pids=()
+    [ -d "$pool" ] || return 0
+    for opening in "$pool"/*.opening; do
+        if [ -f "$opening" ]; then
+            wait "$(cat "$opening")" 2>/dev/null || true
+        fi
     done
-    rm -rf "$WINE_POOL_DIR"
-    unset SOMNAVEL_WINE_POOL WINE_POOL_DIR
+    for session in "$pool"/*/; do
+        [ -d "$session" ] || continue
+        wine_session_close "${session%/}" &
+        pids+=($!)
+    done
+    ((${#pids[@]} == 0)) || wait "${pids[@]}" || true
+    rm -rf "$pool"
+    [ "${SOMNAVEL_WINE_POOL:-}" != "$pool" ] || unset SOMNAVEL_WINE_POOL
 }
