@@ -76,6 +76,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
     m_pageBasic.MoveWindow(&rcPage, FALSE);
     m_pageRest.MoveWindow(&rcPage, FALSE);
     m_pageAbout.MoveWindow(&rcPage, FALSE);
+    m_countdownNotice.SetFont(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
 
     m_nTickTimer = 0;
     m_nBlinkTimer = 0;
@@ -131,6 +132,9 @@ void CSomnavelDlg::RunRestScreen() {
     // (the main window too, but only if it had it), so that no key meant for that window lands
     // in ours.
     const HWND hWndUser = ::GetForegroundWindow();
+    // Gone before the rest screen comes: nothing of it may stand above the rest, nor be left
+    // behind it.
+    m_countdownNotice.Hide();
     {
         MaskDlg dlgRest;
         m_pRestScreen = &dlgRest;
@@ -141,12 +145,17 @@ void CSomnavelDlg::RunRestScreen() {
         ::SetForegroundWindow(hWndUser);
 }
 
-void CSomnavelDlg::UpdateTitle(const std::string& strCountdown) {
+void CSomnavelDlg::UpdateTitle(const std::string& strCountdown, bool bShowNotice) {
     CString strTitle;
     strTitle.LoadString(IDS_APP_TITLE);
     const std::string strText = ComposeTitle(strTitle.Str(), strCountdown);
     if (!strCountdown.empty())
         SetTrayTip(strText);
+    // The tooltip's text where the user sees it, whether the tray shows the icon or not.
+    if (bShowNotice)
+        m_countdownNotice.Show(strText);
+    else
+        m_countdownNotice.Hide();
     SetWindowText(strText.c_str());
 }
 
@@ -182,7 +191,7 @@ void CSomnavelDlg::CountSecond() {
         return;
     }
     m_pageRest.m_editCountdown.SetWindowText(r.strCountdown.c_str());
-    UpdateTitle(r.strCountdown);
+    UpdateTitle(r.strCountdown, r.bShowNotice);
     switch (r.eBlink) {
     case BLINK_START:
         if (r.nStartDigit >= 0)
@@ -263,6 +272,7 @@ LRESULT CSomnavelDlg::OnStartedAgain(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 
 void CSomnavelDlg::OnDestroy() {
     CDialog::OnDestroy();
+    m_countdownNotice.Destroy();
     DeleteTrayIcon();
     RemoveActivityHooks();
 }
