@@ -67,6 +67,13 @@ void CCountdownNotice::Show(const std::string& strText) {
     RECT rcWork;
     if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0))
         return;
+    // The work area can lag a display change (Wine keeps its first answer for the life of the
+    // process; on Windows the shell sets it anew after the change): the notice keeps to the
+    // primary display as it is now.
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    rcWork.right = std::min<LONG>(rcWork.right, cx);
+    rcWork.bottom = std::min<LONG>(rcWork.bottom, cy);
     const int x = std::max(rcWork.left, rcWork.right - m_nMargin - m_size.cx);
     const int y = std::max(rcWork.top, rcWork.bottom - m_nMargin - m_size.cy);
     const UINT nFlags = SWP_NOACTIVATE | SWP_SHOWWINDOW | (m_bShown ? SWP_NOZORDER : 0);
