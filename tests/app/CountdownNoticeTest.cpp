@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,16 +104,21 @@ protected:
         EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the checks";
     }
 
-    // Each tick writes the notice with the tooltip.
+    // Each tick writes the notice with the tooltip, and the screen shows the new text.
     void CountDown(int nTicks) {
         const ULONGLONG nTick = WaitForTipChange();
         ASSERT_NE(0u, nTick);
         for (int n = 0; n < nTicks; ++n) {
+            RECT rc{};
+            ::GetWindowRect(m_app.ShownNotice(), &rc);
+            const std::vector<DWORD> vecBefore = CaptureScreen(rc);
             m_app.PostTick();
             ASSERT_TRUE(m_app.Flush());
             const int nRemain = RemainingSeconds(m_app);
             SCOPED_TRACE(std::to_string(nRemain) + " s left");
             ExpectNoticeFor(nRemain);
+            EXPECT_TRUE(PollUntil([&] { return CaptureScreen(rc) != vecBefore; }))
+                << "the notice still shows the text of the tick before";
         }
         EXPECT_TRUE(StillQuiet(nTick)) << "a tick of the program's own fell into the checks";
     }
