@@ -108,6 +108,7 @@ TEST(CountdownNoticeTextsTest, ReadsAsTheTooltipOnEverySystem) {
         EXPECT_EQ(strExpected, WindowTextOf(hNotice));
         EXPECT_EQ(strExpected, CWindowPlatform::TrayCalls().back().strTip);
     });
+    EXPECT_EQ(nullptr, FindNotice()) << "the notice outlived the main window";
 }
 
 // No call for the notice at a working tick; in the last seconds one question for the work area
@@ -176,6 +177,7 @@ TEST_P(CountdownNoticeCostTest, CallsOnlyInTheLastSecondsAndTheProgramGoesOnWith
         EXPECT_NE(std::wstring::npos, WindowTextOf(driver.Main()).find(L"[00:59:5"))
             << "the next period does not count";
     });
+    EXPECT_EQ(nullptr, FindNotice()) << "the notice outlived the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(System, CountdownNoticeCostTest, testing::Values(false, true),
