@@ -37,10 +37,12 @@ bool CCountdownNotice::Create(const std::string& strText) {
     // A layered window shows nothing until it is told how: wholly opaque.
     ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
 
-    // The size for the text in the font: a line's height around it, half of it above and below
-    // the text and to the work area's edges.
+    // The size for the text in the font: a line's height to either side of it, half a line above
+    // and below, and half a line to the work area's edges. (Later texts differ in their digits
+    // alone, and need no new measure.)
     HDC hDC = ::GetDC(m_hWnd);
-    const HGDIOBJ hOld = ::SelectObject(hDC, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ hOld =
+        ::SelectObject(hDC, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW tm{};
     ::GetTextMetricsW(hDC, &tm);
     RECT rcText = {0, 0, 0, 0};

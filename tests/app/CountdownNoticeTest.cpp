@@ -177,8 +177,8 @@ TEST_P(CountdownNoticeTest, ShowsTheLastSecondsWithoutTakingInputAndGoesBeforeTh
     ASSERT_TRUE(probe.IsReady());
     ASSERT_TRUE(Start(m_app, c.eStart == START_IN_TRAY ? "/autostart" : "", c.eStart));
     const RECT rcWork = WorkArea();
-    ASSERT_TRUE(probe.MoveTo({rcWork.right - 300, rcWork.bottom - 150, rcWork.right - 1,
-                              rcWork.bottom - 1}));
+    ASSERT_TRUE(probe.MoveTo(
+        {rcWork.right - 300, rcWork.bottom - 150, rcWork.right - 1, rcWork.bottom - 1}));
     ASSERT_TRUE(probe.TakeFocus());
     EXPECT_EQ(nullptr, m_app.CountdownNotice()) << "the notice is made before it is needed";
 

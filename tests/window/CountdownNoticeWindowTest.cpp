@@ -63,7 +63,8 @@ BOOL WINAPI TestParameters(UINT nAction, UINT nParam, PVOID pParam, UINT nWinIni
 class CNoticeCalls {
 public:
     explicit CNoticeCalls(bool bRefuse)
-        : m_create("user32.dll", "CreateWindowExW", reinterpret_cast<const void*>(&TestCreateWindow)),
+        : m_create("user32.dll", "CreateWindowExW",
+                   reinterpret_cast<const void*>(&TestCreateWindow)),
           m_place("user32.dll", "SetWindowPos", reinterpret_cast<const void*>(&TestSetWindowPos)),
           m_ask("user32.dll", "SystemParametersInfoW",
                 reinterpret_cast<const void*>(&TestParameters)) {
