@@ -79,7 +79,9 @@ void CCountdownNotice::Show(const std::string& strText) {
     const int x = std::max(rcWork.left, rcWork.right - m_nMargin - m_size.cx);
     const int y = std::max(rcWork.top, rcWork.bottom - m_nMargin - m_size.cy);
     const UINT nFlags = SWP_NOACTIVATE | SWP_SHOWWINDOW | (m_bShown ? SWP_NOZORDER : 0);
-    m_bShown = ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, m_size.cx, m_size.cy, nFlags) != FALSE;
+    // A refused placement leaves the notice as it was: hidden, or up (and then hidden later).
+    if (::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, m_size.cx, m_size.cy, nFlags))
+        m_bShown = true;
 }
 
 void CCountdownNotice::Hide() {
