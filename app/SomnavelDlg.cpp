@@ -76,6 +76,7 @@ BOOL CSomnavelDlg::OnInitDialog() {
     m_pageRest.MoveWindow(&rcPage, FALSE);
     m_pageAbout.MoveWindow(&rcPage, FALSE);
     PrepareKeyboard();
+    m_countdownNotice.SetFont(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
 
     g_nActivityCredit = 0;
     RestartWorkPeriod();
@@ -126,18 +127,26 @@ LRESULT CSomnavelDlg::OnRestDue(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 // The rest runs nested in the tick that found it due; the rest screen hands the keyboard back
 // to the user's work itself, before it goes.
 void CSomnavelDlg::RunRestScreen() {
+    // Gone before the rest screen comes: nothing of it may stand above the rest, nor be left
+    // behind it.
+    m_countdownNotice.Hide();
     MaskDlg dlgRest;
     m_pRestScreen = &dlgRest;
     dlgRest.DoModal();
     m_pRestScreen = nullptr;
 }
 
-void CSomnavelDlg::UpdateTitle(const std::string& strCountdown) {
+void CSomnavelDlg::UpdateTitle(const std::string& strCountdown, bool bShowNotice) {
     CString strTitle;
     strTitle.LoadString(IDS_APP_TITLE);
     const std::string strText = ComposeTitle(strTitle.Str(), strCountdown);
     if (!strCountdown.empty())
         SetTrayTip(strText);
+    // The tooltip's text where the user sees it, whether the tray shows the icon or not.
+    if (bShowNotice)
+        m_countdownNotice.Show(strText);
+    else
+        m_countdownNotice.Hide();
     SetWindowText(strText.c_str());
 }
 
@@ -175,7 +184,7 @@ void CSomnavelDlg::CountSecond() {
         return;
     }
     m_pageRest.m_editCountdown.SetWindowText(r.strCountdown.c_str());
-    UpdateTitle(r.strCountdown);
+    UpdateTitle(r.strCountdown, r.bShowNotice);
     switch (r.eBlink) {
     case BLINK_START:
         if (r.nStartDigit >= 0)
@@ -265,6 +274,7 @@ void CSomnavelDlg::ShowAsAsked() {
 
 void CSomnavelDlg::OnDestroy() {
     CDialog::OnDestroy();
+    m_countdownNotice.Destroy();
     DeleteTrayIcon();
     RemoveActivityHooks();
 }

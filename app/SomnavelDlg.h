@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClassLib.h"
+#include "CountdownNotice.h"
 #include "Dialog0.h"
 #include "Dialog1.h"
 #include "HookWatch.h"
@@ -56,7 +57,7 @@ private:
     void RunRestScreen();
     void InstallHooks();
     void WatchHooks();
-    void UpdateTitle(const std::string& strCountdown);
+    void UpdateTitle(const std::string& strCountdown, bool bShowNotice = false);
     void ShowSelectedPage();
     void ShowAsAsked();
 
@@ -101,6 +102,8 @@ private:
     // The rest screen while it is up: its hook is installed anew at every tick, and after the
     // activity hooks whenever those are.
     MaskDlg* m_pRestScreen = nullptr;
+    // The last seconds where the user sees them, made when they first come.
+    CCountdownNotice m_countdownNotice;
     CHookWatch m_hookWatch;
     CSessionInstance* m_pSessionInstance = nullptr;
     CDialog m_pageAbout;

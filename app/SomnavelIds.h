@@ -16,3 +16,5 @@ constexpr UINT TRAY_ICON_ID = 1;
 constexpr UINT WM_REST_DUE = WM_APP + 1;
 // Posted by a later start by hand to the first program's main window: show it.
 constexpr UINT WM_STARTED_AGAIN = WM_APP + 2;
+// The countdown notice's window class, by which the tests find the notice.
+constexpr const wchar_t* NOTICE_WINDOW_CLASS = L"SomnavelCountdownNotice";

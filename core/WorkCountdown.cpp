@@ -14,10 +14,11 @@ TickResult CWorkCountdown::Tick(bool bBlinkTimerRunning) {
     }
 
     if (IsRestDue())
-        return TickResult{true, std::string(), BLINK_NONE, -1};
+        return TickResult{true, std::string(), BLINK_NONE, -1, false};
 
     const int nNew = m_nRemainSeconds;
-    TickResult result{false, FormatCountdown(nNew), BLINK_NONE, -1};
+    TickResult result{false, FormatCountdown(nNew), BLINK_NONE, -1,
+                      nNew < FINAL_COUNT_SECONDS};
     if (nNew < FINAL_COUNT_SECONDS && !bBlinkTimerRunning) {
         result.eBlink = BLINK_START;
         if (nNew < DIGIT_ICON_SECONDS)

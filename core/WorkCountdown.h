@@ -25,6 +25,10 @@ struct TickResult {
     std::string strCountdown; // empty when bRestDue
     BlinkAction eBlink;
     int nStartDigit; // digit to show before the blink timer starts, else -1
+    // The countdown notice stands on the screen after this tick: with fewer than
+    // FINAL_COUNT_SECONDS left (from the tick that starts the blink), whether the blink timer
+    // runs or not; never with the rest due, nor above.
+    bool bShowNotice;
 };
 
 class CWorkCountdown {

@@ -10,11 +10,15 @@
 //     program loads its title anew for every caption and tooltip), one tray record with the
 //     tooltip, the caption of the hidden dialog. The texts change every second, like a countdown.
 //   - Each 100 ms while blinking (timer 2): one tray record, the icon changed.
+//   - Each second while blinking, after the caption: the countdown notice, a small topmost
+//     window that is never activated and lets clicks through, made at start in the page's font:
+//     its text (the tooltip's), the work area and the display's size, its place (SetWindowPos,
+//     shown); it paints its text anew, centred, as the program's does.
 // Texts go through the W calls, as the program's do; a text control measures and draws its
 // text in its own font, which is why the edits come from templates in the program's fonts.
 //   floor.exe [work | blink | rest | exit]
 //     work   the one-second timer only (default)
-//     blink  both timers, as in the last seconds of a work period
+//     blink  both timers and the countdown notice, as in the last seconds of a work period
 //     rest   as during a rest: the one-second timer of the main window reads the last-input
 //            time and installs the keyboard hook that swallows every key anew (the new one
 //            first, the last-input time, then the old one out); a black full-screen topmost
@@ -47,6 +51,10 @@ HWND g_hDlg = nullptr;
 HWND g_hEdit = nullptr;
 HWND g_hRest = nullptr;
 HWND g_hRestEdit = nullptr;
+HWND g_hNotice = nullptr;
+HFONT g_hNoticeFont = nullptr;
+SIZE g_noticeSize = {};
+int g_nNoticePad = 0;
 HHOOK g_hKeyboard = nullptr;
 HHOOK g_hMouse = nullptr;
 HHOOK g_hRestKeyboard = nullptr;
@@ -77,6 +85,83 @@ DWORD LastInputTime() {
     return info.dwTime;
 }
 
+// The countdown notice's window: its text painted anew at every change.
+LRESULT CALLBACK NoticeProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_SETTEXT: {
+        const LRESULT lResult = ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        return lResult;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        WCHAR szText[128];
+        const int nLen = ::GetWindowTextW(hWnd, szText, 128);
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        ::InflateRect(&rc, -2 * g_nNoticePad, -g_nNoticePad);
+        const HGDIOBJ hOld = ::SelectObject(hDC, g_hNoticeFont);
+        ::SetBkMode(hDC, TRANSPARENT);
+        ::SetTextColor(hDC, ::GetSysColor(COLOR_INFOTEXT));
+        ::DrawTextW(hDC, szText, nLen, &rc, DT_CENTER | DT_NOPREFIX);
+        ::SelectObject(hDC, hOld);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    default:
+        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    }
+}
+
+constexpr DWORD NOTICE_EX_STYLE =
+    WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;
+
+void MakeNotice(HINSTANCE hInstance, HFONT hFont) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = NoticeProc;
+    wc.hInstance = hInstance;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_INFOBK + 1);
+    wc.lpszClassName = L"SomnavelFloorNotice";
+    ::RegisterClassW(&wc);
+    const wchar_t* pszText = L"Somnavel floor \n休息时间倒计时[00:00:19]";
+    g_hNotice = ::CreateWindowExW(NOTICE_EX_STYLE, wc.lpszClassName, pszText, WS_POPUP | WS_BORDER,
+                                  0, 0, 0, 0, nullptr, nullptr, hInstance, nullptr);
+    if (!g_hNotice)
+        return;
+    ::SetLayeredWindowAttributes(g_hNotice, 0, 255, LWA_ALPHA);
+    g_hNoticeFont = hFont;
+    HDC hDC = ::GetDC(g_hNotice);
+    const HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(hDC, &tm);
+    RECT rc = {0, 0, 0, 0};
+    ::DrawTextW(hDC, pszText, -1, &rc, DT_CALCRECT | DT_NOPREFIX);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(g_hNotice, hDC);
+    g_nNoticePad = tm.tmHeight / 2;
+    g_noticeSize = {rc.right + 4 * g_nNoticePad + 2, rc.bottom + 2 * g_nNoticePad + 2};
+}
+
+// The program's calls for its notice at a tick of the last seconds.
+void ShowNotice() {
+    ::SetWindowTextW(g_hNotice, g_nid.szTip);
+    RECT rcWork;
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0))
+        return;
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const int nRight = rcWork.right < cx ? rcWork.right : cx;
+    const int nBottom = rcWork.bottom < cy ? rcWork.bottom : cy;
+    ::SetWindowPos(g_hNotice, HWND_TOPMOST, nRight - g_nNoticePad - g_noticeSize.cx,
+                   nBottom - g_nNoticePad - g_noticeSize.cy, g_noticeSize.cx, g_noticeSize.cy,
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOZORDER);
+}
+
 void OnTick() {
     LastInputTime();
     if (g_nCredit > 0) {
@@ -91,6 +176,8 @@ void OnTick() {
     ::wsprintfW(g_nid.szTip, L"%s \n休息时间倒计时[%s]", szTitle, szClock);
     ::Shell_NotifyIconW(NIM_MODIFY, &g_nid);
     ::SetWindowTextW(g_hDlg, g_nid.szTip);
+    if (g_hNotice)
+        ShowNotice();
 }
 
 void OnBlink() {
@@ -203,6 +290,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
     g_hEdit = ::GetDlgItem(hPage, IDC_FLOOR_TEXT);
     g_hKeyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProc, hInstance, 0);
     g_hMouse = ::SetWindowsHookExW(WH_MOUSE_LL, MouseProc, hInstance, 0);
+    if (bBlink)
+        MakeNotice(hInstance, reinterpret_cast<HFONT>(::SendMessageW(hPage, WM_GETFONT, 0, 0)));
     if (bRest)
         ShowRestScreen(hInstance);
     ::SetTimer(g_hDlg, TIMER_TICK, 1000, nullptr);
@@ -222,6 +311,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
         else
             ::DispatchMessageW(&msg);
     }
+    if (g_hNotice)
+        ::DestroyWindow(g_hNotice);
     if (g_hRestKeyboard)
         ::UnhookWindowsHookEx(g_hRestKeyboard);
     ::UnhookWindowsHookEx(g_hMouse);

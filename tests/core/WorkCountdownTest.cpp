@@ -160,6 +160,26 @@ TEST_F(WorkCountdownTest, FirstTickAfterRestartWithoutCreditStopsBlinkAt3600) {
     EXPECT_EQ(-1, r.nStartDigit);
 }
 
+// The countdown notice follows the last seconds, not the blink timer: it shows from 19 left to 1
+// whether the timer runs or was refused, and never at 20 or above, nor with the rest due; back
+// above 20 (a new period) it is gone, blink timer on or not.
+TEST_F(WorkCountdownTest, NoticeShowsFrom19SecondsLeftTo1) {
+    WorkDownTo(m_countdown, 22);
+    for (const bool bBlinkTimer : {false, true}) {
+        SCOPED_TRACE(bBlinkTimer ? "blink timer on" : "blink timer off");
+        CWorkCountdown countdown = m_countdown;
+        for (int nAfter = 21; nAfter >= 0; --nAfter) {
+            SCOPED_TRACE(std::to_string(nAfter) + " seconds left after the tick");
+            g_nActivityCredit = ACTIVITY_CREDIT;
+            const TickResult r = countdown.Tick(bBlinkTimer);
+            ASSERT_EQ(nAfter, countdown.GetRemainSeconds());
+            EXPECT_EQ(nAfter >= 1 && nAfter <= 19, r.bShowNotice);
+        }
+        countdown.Restart();
+        EXPECT_FALSE(countdown.Tick(bBlinkTimer).bShowNotice);
+    }
+}
+
 struct BlinkCase {
     int nStart;         // remaining seconds before the tick
     bool bTimerRunning; // blink timer state passed in

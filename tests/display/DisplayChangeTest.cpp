@@ -5,6 +5,7 @@
 // rest, is the control: the rest screen that follows is made for the new size.
 #include "AppProcess.h"
 #include "CaseName.h"
+#include "Countdown.h"
 #include "Input.h"
 #include "RestDrive.h"
 #include "TrayObserver.h"
@@ -74,7 +75,9 @@ RECT RowOf(const ControlRow& row) {
     return {row.rcLabel.left, row.rcLabel.top, row.rcButton.right, row.rcButton.bottom};
 }
 
-class DisplayChangeTest : public testing::TestWithParam<DisplayCase> {
+// A Somnavel.exe in the desktop, its tray calls answered by a stand-in, and the display mode
+// the desktop's own before and after.
+class DisplayTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(InDisplayDesktop());
@@ -103,6 +106,8 @@ protected:
     CTrayObserver m_tray;
     CAppProcess m_app;
 };
+
+class DisplayChangeTest : public DisplayTest, public testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayChangeTest, RestScreenCoversTheNewDisplayAndItsButtonWorksThere) {
     const DisplayCase& c = GetParam();
@@ -196,5 +201,43 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"ShrinksAndGrowsBackDuringTheRest", {800, 600}, {}, {{640, 480}, {800, 600}}},
         DisplayCase{"ShrinksDuringWork", {800, 600}, {{640, 480}}, {}}),
     CaseName());
+
+RECT WorkArea() {
+    RECT rc{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
+    return rc;
+}
+
+// The countdown notice of the last seconds follows the display: a change moves it to the new
+// corner at the next tick, as near to it as before and as large; and back again when the display
+// grows back. (This desktop has no taskbar: its work area is the whole display. Wine keeps a
+// process's first answer for the work area after a display change, so the display's size is
+// what the notice must keep to.)
+TEST_F(DisplayTest, ChangeInTheLastSecondsMovesTheCountdownNoticeToTheNewCorner) {
+    ASSERT_TRUE(SetDisplaySize(DESKTOP_CX, DESKTOP_CY));
+    ParkPointer();
+    ASSERT_EQ(RectText({0, 0, DESKTOP_CX, DESKTOP_CY}), RectText(WorkArea()));
+    ASSERT_TRUE(m_app.Start("/autostart", START_IN_TRAY));
+    ASSERT_LT(12, DriveToFinalSeconds(m_app, 16));
+    const HWND hNotice = m_app.ShownNotice();
+    ASSERT_NE(nullptr, hNotice) << "no notice in the last seconds";
+    const RECT rcBefore = ScreenRectOf(hNotice);
+    const SIZE margin = {DESKTOP_CX - rcBefore.right, DESKTOP_CY - rcBefore.bottom};
+    ASSERT_LE(0, margin.cx);
+    ASSERT_LE(0, margin.cy);
+    for (const DisplaySize& size : {DisplaySize{640, 480}, DisplaySize{DESKTOP_CX, DESKTOP_CY}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        ASSERT_TRUE(ChangeTo(size));
+        m_app.PostTick();
+        ASSERT_TRUE(m_app.Flush());
+        const RECT rc = ScreenRectOf(hNotice);
+        EXPECT_EQ(hNotice, m_app.ShownNotice());
+        const RECT rcExpected = {size.cx - margin.cx - (rcBefore.right - rcBefore.left),
+                                 size.cy - margin.cy - (rcBefore.bottom - rcBefore.top),
+                                 size.cx - margin.cx, size.cy - margin.cy};
+        EXPECT_EQ(RectText(rcExpected), RectText(rc));
+    }
+    EXPECT_LT(0, ClockSeconds(ReadText(hNotice))) << "the rest came during the checks";
+}
 
 } // namespace

@@ -50,6 +50,11 @@ bool CKeyProbe::TakeFocus() const {
     return PollUntil([this] { return ::GetForegroundWindow() == m_hWnd; }, 2000);
 }
 
+bool CKeyProbe::MoveTo(const RECT& rc) const {
+    return ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                          SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 bool CKeyProbe::KeyArrives(WORD nVirtualKey, DWORD nWaitMs) const {
     const int nBefore = WindowKeyDowns();
     PressKey(nVirtualKey);
@@ -65,6 +70,10 @@ LRESULT CALLBACK CKeyProbe::WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM 
             g_pProbe->m_nLastKey = wParam;
             ++g_pProbe->m_nWindowKeyDowns;
         }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (g_pProbe)
+            ++g_pProbe->m_nWindowClicks;
         return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:

@@ -42,6 +42,18 @@ bool CAppWindows::Attach(HWND hMain) {
 
 HWND CAppWindows::RestScreen() const { return FindOwnedDialog(m_nProcessId, IDC_REST_ELAPSED); }
 
+HWND CAppWindows::CountdownNotice() const {
+    const std::wstring strClass = NOTICE_WINDOW_CLASS; // ASCII
+    const std::vector<HWND> vecFound =
+        FindTopLevelWindows(m_nProcessId, std::string(strClass.begin(), strClass.end()).c_str());
+    return vecFound.empty() ? nullptr : vecFound.front();
+}
+
+HWND CAppWindows::ShownNotice() const {
+    const HWND hNotice = CountdownNotice();
+    return hNotice && ::IsWindowVisible(hNotice) ? hNotice : nullptr;
+}
+
 HWND CAppWindows::MessageBoxOf(HWND hOwner) const {
     for (HWND hWnd : FindTopLevelWindows(m_nProcessId, "#32770"))
         if (::GetWindow(hWnd, GW_OWNER) == hOwner)

@@ -26,6 +26,10 @@ public:
     HWND MainControl(int nId) const { return ::GetDlgItem(m_hMain, nId); }
     // The rest screen shown now, or null.
     HWND RestScreen() const;
+    // The countdown notice of the last seconds, shown or hidden; null until it was first made.
+    HWND CountdownNotice() const;
+    // The same while it shows, else null.
+    HWND ShownNotice() const;
     // A message box owned by hOwner, or null.
     HWND MessageBoxOf(HWND hOwner) const;
 

@@ -33,6 +33,10 @@ BOOL CALLBACK FindByTitle(HWND hWnd, LPARAM lParam) {
     for (DWORD nPassedOver : pSearch->vecPassedOver)
         if (nProcessId == nPassedOver)
             return TRUE;
+    // A tool window is no program's main window, and may carry its title: the countdown
+    // notice shows the caption's text.
+    if (::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        return TRUE;
     WCHAR szTitle[64] = L"";
     ::GetWindowTextW(hWnd, szTitle, 64);
     if (std::wcsncmp(szTitle, pSearch->pszPrefix, std::wcslen(pSearch->pszPrefix)) != 0)

@@ -18,7 +18,7 @@ std::vector<HWND> FindChildWindows(HWND hParent, const char* pszClass);
 // The first top-level window of another process whose title starts with pszTitlePrefix,
 // waited for up to nTimeoutMs; null if none came. Windows of a process that owns a shell tray
 // window are passed over: the shell's tooltip windows carry the program's tooltip, which starts
-// like its title.
+// like its title. So are tool windows, such as the program's countdown notice.
 HWND FindProgramWindow(const wchar_t* pszTitlePrefix, DWORD nTimeoutMs = 10000);
 
 // Returns once the window's thread has handled the input given and the messages sent to it so
