@@ -17,8 +17,7 @@ TickResult CWorkCountdown::Tick(bool bBlinkTimerRunning) {
         return TickResult{true, std::string(), BLINK_NONE, -1, false};
 
     const int nNew = m_nRemainSeconds;
-    TickResult result{false, FormatCountdown(nNew), BLINK_NONE, -1,
-                      nNew < FINAL_COUNT_SECONDS};
+    TickResult result{false, FormatCountdown(nNew), BLINK_NONE, -1, nNew < FINAL_COUNT_SECONDS};
     if (nNew < FINAL_COUNT_SECONDS && !bBlinkTimerRunning) {
         result.eBlink = BLINK_START;
         if (nNew < DIGIT_ICON_SECONDS)

@@ -1,8 +1,8 @@
 // Where keys can go, seen from a thread of the test's own: a small window that counts the
-// key-down messages reaching it while it has the focus (and the clicks on it), and a low-level keyboard hook that
-// counts every keyboard event it is called for. Made before a window that installs a keyboard
-// hook of its own (the rest screen), the probe's hook is called after that one: a key swallowed
-// there reaches neither the probe's window nor its hook.
+// key-down messages reaching it while it has the focus (and the clicks on it), and a low-level
+// keyboard hook that counts every keyboard event it is called for. Made before a window that
+// installs a keyboard hook of its own (the rest screen), the probe's hook is called after that one:
+// a key swallowed there reaches neither the probe's window nor its hook.
 #pragma once
 
 #include <windows.h>
