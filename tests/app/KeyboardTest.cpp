@@ -36,11 +36,13 @@ bool FocusOnVisibleControl(const CAppProcess& app) {
 
 bool XKey(const std::string& strKey) { return XKeys(("key " + strKey).c_str()); }
 
-// Presses a key through the X server and waits until the focus has left hFrom.
+// Presses a key through the X server and waits until the focus has left hFrom and the program has
+// handled the key whole (a page change moves the focus more than once).
 HWND FocusAfter(const CAppProcess& app, const std::string& strKey, HWND hFrom) {
     if (!XKey(strKey))
         return nullptr;
     PumpUntil([&] { return FocusOf(app) != hFrom; }, 3000);
+    app.Flush();
     return FocusOf(app);
 }
 
@@ -64,7 +66,9 @@ void SendMouseButton(POINT pt, DWORD nButton) {
     ::SendInput(1, &input, sizeof input);
 }
 
-// Clicks the heading of tab item nItem, as the user's mouse would.
+// Clicks the heading of tab item nItem, as the user's mouse would, and returns once the program
+// has handled the click whole: the selection changes inside the click's handling, before the
+// page shows and the focus settles.
 bool ClickTabHeading(const CAppProcess& app, int nItem) {
     CRemoteMemory memory(app.ProcessId(), sizeof(RECT));
     RECT rc{};
@@ -75,7 +79,7 @@ bool ClickTabHeading(const CAppProcess& app, int nItem) {
     ::MapWindowPoints(app.Tab(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
     ClickAt(CenterOf(rc));
     PointAtWindow(app);
-    return PumpUntil([&] { return app.SelectedTab() == nItem; }, 3000);
+    return PumpUntil([&] { return app.SelectedTab() == nItem; }, 3000) && app.Flush();
 }
 
 // The main window in front, with the focus on the control where the program put it at start.
