@@ -288,19 +288,26 @@ TEST_F(RestTicksTest, TicksDuringTheRestChangeNothing) {
 // nothing (no reminder either: its box would need the mouse), Enter after it ends the rest as the
 // button would. Neither the press nor the release reaches the window the user works in, which
 // has the foreground again afterwards, and the system does not hold Enter down.
-class RestKeyboardWayOutTest : public AppTest {};
+class RestKeyboardWayOutTest : public AppTest {
+protected:
+    // The program started, the probe's window the one the user works in, and a rest that has
+    // lasted nRestSeconds: its screen, or null.
+    HWND RestOf(CKeyProbe& probe, int nRestSeconds) {
+        if (!Start() || !probe.TakeFocus() || DriveToFinalSeconds(m_app, 10) <= 4)
+            return nullptr;
+        PostTicksToTheRest(m_app);
+        const HWND hRest = WaitForRestScreen(m_app);
+        if (!hRest || !m_app.Flush())
+            return nullptr;
+        PostRestSeconds(hRest, nRestSeconds - RestSeconds(hRest));
+        return m_app.Flush() ? hRest : nullptr;
+    }
+};
 
 TEST_F(RestKeyboardWayOutTest, EnterEndsTheRestOnceTheMinimumHasPassedAndNotBefore) {
     CKeyProbe probe;
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(probe.TakeFocus());
-    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
-    PostTicksToTheRest(m_app);
-    const HWND hRest = WaitForRestScreen(m_app);
+    const HWND hRest = RestOf(probe, 57);
     ASSERT_NE(nullptr, hRest);
-    ASSERT_TRUE(m_app.Flush());
-    PostRestSeconds(hRest, 57 - RestSeconds(hRest));
-    ASSERT_TRUE(m_app.Flush());
     const int nKeyDowns = probe.WindowKeyDowns(), nHookEvents = probe.HookEvents();
 
     ASSERT_TRUE(XKeysTaken("key Return key space")) << "xdotool could not be run";
@@ -328,15 +335,8 @@ TEST_F(RestKeyboardWayOutTest, EnterEndsTheRestOnceTheMinimumHasPassedAndNotBefo
 // Enter, on a physical keyboard, ends the rest and the box with it, and reaches no window.
 TEST_F(RestKeyboardWayOutTest, EnterWithTheReminderOpenAfterTheMinimumEndsTheRestAndTheBox) {
     CKeyProbe probe;
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(probe.TakeFocus());
-    ASSERT_LT(4, DriveToFinalSeconds(m_app, 10));
-    PostTicksToTheRest(m_app);
-    const HWND hRest = WaitForRestScreen(m_app);
+    const HWND hRest = RestOf(probe, 30);
     ASSERT_NE(nullptr, hRest);
-    ASSERT_TRUE(m_app.Flush());
-    PostRestSeconds(hRest, 30 - RestSeconds(hRest));
-    ASSERT_TRUE(m_app.Flush());
     const HWND hButton = ::GetDlgItem(hRest, IDOK);
     const int nMiddle = ::GetSystemMetrics(SM_CYSCREEN) / 2;
     RECT rc{};

@@ -32,6 +32,20 @@ long GdiObjects() {
     return r.nGdiObjects - r.nGdiDcs - r.nGdiRegions - r.nGdiSurfaces;
 }
 
+// The label and the elapsed display show white text on black, and nothing else.
+void ExpectWhiteTextOnBlack(CRestDriver& d) {
+    for (const char* pszClass : {"Static", "Edit"}) {
+        HWND hCtrl = d.Control(pszClass);
+        RECT rc{};
+        ::GetClientRect(hCtrl, &rc);
+        CPixelCount count;
+        PollUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
+        EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
+        EXPECT_GT(count.nBlack, count.nWhite) << pszClass << ": on black";
+        EXPECT_EQ(count.nOther, 0) << pszClass << ": white and black only";
+    }
+}
+
 // Keep the pointer off every window of the test (a window that appears under it gets a
 // synthesized mouse move). With the timer stretched, the ticks a test posts are the only ones.
 class RestScreenTest : public testing::Test {
@@ -126,16 +140,7 @@ TEST_F(RestScreenTest, LabelAndDisplayShowWhiteTextOnBlack) {
     RunRest([](CRestDriver& d) {
         d.Tick();
         ASSERT_TRUE(WaitForControlsInPlace(d));
-        for (const char* pszClass : {"Static", "Edit"}) {
-            HWND hCtrl = d.Control(pszClass);
-            RECT rc{};
-            ::GetClientRect(hCtrl, &rc);
-            CPixelCount count;
-            PollUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
-            EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
-            EXPECT_GT(count.nBlack, count.nWhite) << pszClass << ": on black";
-            EXPECT_EQ(count.nOther, 0) << pszClass << ": white and black only";
-        }
+        ExpectWhiteTextOnBlack(d);
     });
 }
 
@@ -334,15 +339,7 @@ TEST_F(RestScreenTest, RestsLeaveNoGdiObjectBehind) {
                     ::RedrawWindow(hScreen, nullptr, nullptr,
                                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 }));
-            for (const char* pszClass : {"Static", "Edit"}) {
-                HWND hCtrl = d.Control(pszClass);
-                RECT rc{};
-                ::GetClientRect(hCtrl, &rc);
-                CPixelCount count;
-                PollUntil([&] { return (count = CountPixels(hCtrl, rc)).nWhite > 10; }, 2000);
-                EXPECT_GT(count.nWhite, 10) << pszClass << ": white text";
-                EXPECT_EQ(count.nOther, 0) << pszClass << ": on black";
-            }
+            ExpectWhiteTextOnBlack(d);
             d.Tick(MIN_REST_SECONDS - 1);
             ::PostMessageA(::GetDlgItem(hScreen, IDOK), BM_CLICK, 0, 0);
             EXPECT_TRUE(d.WaitForEnd());
