@@ -2,6 +2,7 @@
 
 #include "SomnavelIds.h"
 #include "String.h"
+#include "WinApp.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void RegisterNoticeClass(HINSTANCE hInstance, WNDPROC pfnWndProc) {
 } // namespace
 
 bool CCountdownNotice::Create(const std::string& strText) {
-    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    HINSTANCE hInstance = AfxGetInstanceHandle();
     RegisterNoticeClass(hInstance, WndProc);
     const CWideText wszText(strText);
     m_hWnd = ::CreateWindowExW(NOTICE_EX_STYLE, NOTICE_WINDOW_CLASS, wszText, WS_POPUP | WS_BORDER,
