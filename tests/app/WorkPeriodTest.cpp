@@ -169,8 +169,11 @@ protected:
         ASSERT_LE(60, RestSeconds(hRest));
         ::PostMessageA(hContinue, BM_CLICK, 0, 0);
         ASSERT_TRUE(PumpUntil([&] { return m_app.RestScreen() == nullptr; })) << "the rest stays";
-        EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
+        // The rest's modal run has ended once the program takes posted messages again: the rest
+        // screen may go before its owner is enabled (when the owner had no foreground to get
+        // back).
         ASSERT_TRUE(m_app.Flush());
+        EXPECT_TRUE(::IsWindowEnabled(m_app.MainWindow()));
     }
 
     // The next tick counts the credit held from the rest, shows the new period, and stops the
