@@ -20,7 +20,8 @@ public:
     int m_nRestMinutes;
 
 protected:
-    // A page lives as long as the main window: Enter and Esc inside it end nothing.
+    // A page lives as long as the main window: no OK or Cancel of its own ends it. (In the main
+    // window Enter and Esc inside a page are the main window's: the pages are control parents.)
     void OnOK() override {}
     void OnCancel() override {}
 
