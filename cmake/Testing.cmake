@@ -22,9 +22,16 @@ else()
     set(SOMNAVEL_GTEST GTest::gtest)
 endif()
 
-# somnavel_add_test(NAME name SOURCES ... [LIBS ...] [MAIN own|gtest] [LABELS ...])
+# somnavel_add_test(NAME name SOURCES ... [LIBS ...] [MAIN own|gtest] [LABELS ...] [COST n])
+# COST: about how many seconds each test takes, for tests much longer than the rest: ctest starts
+# those first, so that they run beside the short ones rather than alone at the end of a run that
+# has no timings of its own yet (a fresh clone).
 function(somnavel_add_test)
-    cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;MAIN;COST" "SOURCES;LIBS;LABELS" ${ARGN})
+    set(T_PROPERTIES LABELS "${T_LABELS}")
+    if(T_COST)
+        list(APPEND T_PROPERTIES COST ${T_COST})
+    endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ${SOMNAVEL_GTEST} somnavel_options)
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -36,5 +43,5 @@ function(somnavel_add_test)
     endif()
     # PRE_TEST: discovery would otherwise run Wine at build time.
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}")
+        PROPERTIES ${T_PROPERTIES})
 endfunction()
